@@ -1,0 +1,26 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake --preset release >/dev/null
+
+build: configure
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	build/release/app/touchline run $(ARGS)
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+bench: build
+	@set -e; for b in build/release/bench/bench_*; do echo "== $$b"; $$b $(ARGS); done
+
+clean:
+	rm -rf build

@@ -1,0 +1,8 @@
+if(TOUCHLINE_SANITIZE)
+  set(_flags -fsanitize=${TOUCHLINE_SANITIZE} -fno-omit-frame-pointer)
+  if(TOUCHLINE_SANITIZE MATCHES "undefined")
+    list(APPEND _flags -fno-sanitize-recover=all)
+  endif()
+  add_compile_options(${_flags})
+  add_link_options(${_flags})
+endif()

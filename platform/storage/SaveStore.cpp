@@ -1,0 +1,190 @@
+#include "platform/storage/SaveStore.h"
+
+#include <sqlite3.h>
+
+#include "platform/runtime/Log.h"
+
+namespace touchline::platform {
+
+namespace {
+
+// Keys are blobs, so ordering is plain byte order: a folder is the key range
+// ["folder/", "folder0"), '0' being the byte after '/'. Ranges instead of LIKE or GLOB keep
+// '_', '%', '*' and '?' in folder names literal.
+constexpr const char* schema =
+    "CREATE TABLE IF NOT EXISTS entries (key BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL)";
+
+struct Range {
+  std::string Low;
+  std::string High;
+};
+
+std::string_view TrimSlashes(std::string_view folder) {
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  return folder;
+}
+
+Range FolderRange(std::string_view folder) {
+  std::string low(folder);
+  std::string high(folder);
+  low += '/';
+  high += '0';
+  return {std::move(low), std::move(high)};
+}
+
+}  // namespace
+
+std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& folder, std::string* error,
+                                           const StoreOptions& options) {
+  std::string text;
+  auto database = SqliteDatabase::Open(folder, FileName, schema, options.BusyTimeout, &text);
+  if (database == nullptr) {
+    if (error != nullptr) *error = text;
+    return nullptr;
+  }
+  std::unique_ptr<SaveStore> store(new SaveStore(std::move(database), options));
+  if (!store->Prepare(&text)) {
+    if (error != nullptr) *error = "cannot read " + (folder / FileName).string() + ": " + text;
+    return nullptr;
+  }
+  return store;
+}
+
+SaveStore::SaveStore(std::unique_ptr<SqliteDatabase> database, const StoreOptions& storeOptions)
+    : db(std::move(database)), options(storeOptions) {}
+
+SaveStore::~SaveStore() = default;
+
+bool SaveStore::Prepare(std::string* error) {
+  upsert = db->Prepare(
+      "INSERT INTO entries (key, data) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET data = excluded.data",
+      error);
+  select = db->Prepare("SELECT data FROM entries WHERE key = ?1", error);
+  exists = db->Prepare("SELECT 1 FROM entries WHERE key = ?1", error);
+  remove = db->Prepare("DELETE FROM entries WHERE key = ?1", error);
+  rangeExists = db->Prepare("SELECT 1 FROM entries WHERE key >= ?1 AND key < ?2 LIMIT 1", error);
+  rangeRemove = db->Prepare("DELETE FROM entries WHERE key >= ?1 AND key < ?2", error);
+  rangeKeys =
+      db->Prepare("SELECT key FROM entries WHERE key >= ?1 AND key < ?2 ORDER BY key", error);
+  allKeys = db->Prepare("SELECT key FROM entries ORDER BY key", error);
+  removeAll = db->Prepare("DELETE FROM entries", error);
+  return upsert && select && exists && remove && rangeExists && rangeRemove && rangeKeys &&
+         allKeys && removeAll;
+}
+
+bool SaveStore::SaveString(std::string_view key, std::string_view text) {
+  return Save(key, text);
+}
+
+bool SaveStore::SaveBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
+  return Save(key, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+bool SaveStore::Save(std::string_view key, std::string_view bytes) {
+  if (key.empty()) {
+    Fail("save an entry without a name", SQLITE_MISUSE);
+    return false;
+  }
+  auto use = upsert->Start();
+  upsert->BindBlob(1, key);
+  upsert->BindBlob(2, bytes);
+  return Write("save an entry", *upsert);
+}
+
+std::optional<std::string> SaveStore::LoadString(std::string_view key) {
+  auto use = select->Start();
+  select->BindBlob(1, key);
+  int rc = select->Step();
+  if (rc == SQLITE_ROW) return std::string(select->ColumnBytes(0));
+  if (rc != SQLITE_DONE) Fail("load an entry", rc);
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> SaveStore::LoadBytes(std::string_view key) {
+  auto use = select->Start();
+  select->BindBlob(1, key);
+  int rc = select->Step();
+  if (rc == SQLITE_ROW) {
+    std::string_view data = select->ColumnBytes(0);
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+  }
+  if (rc != SQLITE_DONE) Fail("load an entry", rc);
+  return std::nullopt;
+}
+
+bool SaveStore::Exists(std::string_view key) {
+  auto use = exists->Start();
+  exists->BindBlob(1, key);
+  int rc = exists->Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("look up an entry", rc);
+  return rc == SQLITE_ROW;
+}
+
+bool SaveStore::Delete(std::string_view key) {
+  auto use = remove->Start();
+  remove->BindBlob(1, key);
+  return Write("delete an entry", *remove);
+}
+
+bool SaveStore::DirectoryExists(std::string_view folder) {
+  folder = TrimSlashes(folder);
+  if (folder.empty()) return true;
+  Range range = FolderRange(folder);
+  auto use = rangeExists->Start();
+  rangeExists->BindBlob(1, range.Low);
+  rangeExists->BindBlob(2, range.High);
+  int rc = rangeExists->Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("look up a folder", rc);
+  return rc == SQLITE_ROW;
+}
+
+bool SaveStore::DeleteDirectory(std::string_view folder) {
+  folder = TrimSlashes(folder);
+  if (folder.empty()) {
+    Fail("delete a folder without a name", SQLITE_MISUSE);
+    return false;
+  }
+  Range range = FolderRange(folder);
+  auto use = rangeRemove->Start();
+  rangeRemove->BindBlob(1, range.Low);
+  rangeRemove->BindBlob(2, range.High);
+  return Write("delete a folder", *rangeRemove);
+}
+
+bool SaveStore::DeleteAll() {
+  auto use = removeAll->Start();
+  return Write("delete all entries", *removeAll);
+}
+
+std::vector<std::string> SaveStore::Keys(std::string_view folder) {
+  folder = TrimSlashes(folder);
+  SqliteStatement& statement = folder.empty() ? *allKeys : *rangeKeys;
+  auto use = statement.Start();
+  if (!folder.empty()) {
+    Range range = FolderRange(folder);
+    statement.BindBlob(1, range.Low);
+    statement.BindBlob(2, range.High);
+  }
+  std::vector<std::string> keys;
+  int rc = SQLITE_ROW;
+  while ((rc = statement.Step()) == SQLITE_ROW) keys.emplace_back(statement.ColumnBytes(0));
+  if (rc != SQLITE_DONE) Fail("list a folder", rc);
+  return keys;
+}
+
+bool SaveStore::Write(std::string_view operation, SqliteStatement& statement) {
+  int rc = statement.Step();
+  if (rc == SQLITE_DONE) return true;
+  Fail(operation, rc);
+  return false;
+}
+
+// Keys are left out of the message: one entry is named by the user's e-mail address.
+void SaveStore::Fail(std::string_view operation, int resultCode) {
+  if (options.Logger == nullptr) return;
+  options.Logger->Error("[SaveStore] cannot " + std::string(operation) + ": " +
+                        db->ErrorText(resultCode));
+}
+
+}  // namespace touchline::platform

@@ -1,0 +1,79 @@
+#include "platform/storage/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace touchline::platform {
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& folder,
+                                                     const char* fileName, const char* schema,
+                                                     std::chrono::milliseconds busyTimeout,
+                                                     std::string* error) {
+  const std::filesystem::path file = folder / fileName;
+  auto fail = [&](std::string_view what) {
+    if (error != nullptr) *error = "cannot open " + file.string() + ": " + std::string(what);
+    return nullptr;
+  };
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  if (code) return fail("cannot create the folder: " + code.message());
+
+  sqlite3* connection = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
+    sqlite3_close_v2(connection);
+    return fail(text);
+  }
+  std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(connection));
+  sqlite3_extended_result_codes(connection, 1);
+  sqlite3_busy_timeout(connection, static_cast<int>(busyTimeout.count()));
+
+  // The pragma answers with the mode in force; anything but "wal" (a read-only medium, a
+  // file system without shared memory) would lose the crash guarantees, so it is an error.
+  std::string text;
+  auto mode = database->Prepare("PRAGMA journal_mode=WAL", &text);
+  if (mode == nullptr) return fail(text);
+  {
+    auto use = mode->Start();
+    if (mode->Step() != SQLITE_ROW) return fail(database->LastError());
+    if (mode->ColumnBytes(0) != "wal") return fail("the file cannot use a write-ahead log");
+  }
+  // FULL syncs the log on every commit, so a returned write survives a power cut as well
+  // as a killed process.
+  if (!database->Execute("PRAGMA synchronous=FULL", &text)) return fail(text);
+  if (!database->Execute(schema, &text)) return fail(text);
+  return database;
+}
+
+SqliteDatabase::~SqliteDatabase() {
+  sqlite3_close_v2(db);
+}
+
+bool SqliteDatabase::Execute(const char* sql, std::string* error) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK && error != nullptr) {
+    *error = message != nullptr ? message : sqlite3_errstr(rc);
+  }
+  sqlite3_free(message);
+  return rc == SQLITE_OK;
+}
+
+std::unique_ptr<SqliteStatement> SqliteDatabase::Prepare(std::string_view sql, std::string* error) {
+  return SqliteStatement::Prepare(db, sql, error);
+}
+
+std::string SqliteDatabase::LastError() const {
+  return sqlite3_errmsg(db);
+}
+
+std::string SqliteDatabase::ErrorText(int resultCode) const {
+  // A failed bind never reaches the connection, so its message would be a stale one.
+  if (sqlite3_extended_errcode(db) == resultCode) return sqlite3_errmsg(db);
+  return sqlite3_errstr(resultCode);
+}
+
+}  // namespace touchline::platform
