@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/render/ImageLimits.h"
+#include "platform/render/Texture2D.h"
+
+namespace touchline::platform {
+
+// True when `bytes` starts with the eight-byte PNG signature.
+bool HasPngSignature(std::span<const std::uint8_t> bytes);
+
+// An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; empty on failure.
+std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true);
+
+// Any PNG colour type and bit depth as RGBA8, keeping `bytes` as the texture's source bytes.
+// nullptr for anything that is not a complete, decodable PNG within `limits`.
+std::shared_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes,
+                                     const ImageLimits& limits = {});
+
+}  // namespace touchline::platform
