@@ -1,0 +1,293 @@
+// Maps a targets-feed-shaped document of about 1 MB with our mapper, with the usual
+// nlohmann::json hand mapping, and parses it with simdjson alone, the limit for any mapper.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/json/JsonParser.h"
+
+namespace {
+
+using touchline::platform::JsonField;
+
+struct MetaData {
+  std::string playerName;
+  std::string playerId;
+  std::string playerNumber;
+  std::string playerImage;
+  std::string playerPosition;
+  bool playerEnabled = false;
+  bool correct = false;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"playerName", &MetaData::playerName},
+                      JsonField{"playerId", &MetaData::playerId},
+                      JsonField{"playerNumber", &MetaData::playerNumber},
+                      JsonField{"playerImage", &MetaData::playerImage},
+                      JsonField{"playerPosition", &MetaData::playerPosition},
+                      JsonField{"playerEnabled", &MetaData::playerEnabled},
+                      JsonField{"correct", &MetaData::correct}};
+  }
+};
+
+struct Response {
+  std::string response;
+  int votes = 0;
+  MetaData metaData;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"response", &Response::response},
+                      JsonField{"votes", &Response::votes},
+                      JsonField{"metaData", &Response::metaData}};
+  }
+};
+
+struct TargetMetaData {
+  std::string homeTeam;
+  std::string awayTeam;
+  std::string gameId;
+  bool correct = false;
+  std::string title;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"homeTeam", &TargetMetaData::homeTeam},
+                      JsonField{"awayTeam", &TargetMetaData::awayTeam},
+                      JsonField{"gameId", &TargetMetaData::gameId},
+                      JsonField{"correct", &TargetMetaData::correct},
+                      JsonField{"title", &TargetMetaData::title}};
+  }
+};
+
+struct Target {
+  std::string targetName;
+  double startTime = 0;
+  double endTime = 0;
+  std::vector<Response> responses;
+  TargetMetaData metaData;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{
+        JsonField{"targetName", &Target::targetName}, JsonField{"startTime", &Target::startTime},
+        JsonField{"endTime", &Target::endTime}, JsonField{"responses", &Target::responses},
+        JsonField{"metaData", &Target::metaData}};
+  }
+};
+
+struct TargetsDataModel {
+  std::vector<Target> targets;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"targets", &TargetsDataModel::targets}};
+  }
+};
+
+constexpr const char* positions[] = {"Goalkeeper", "Defender", "Midfielder", "Forward"};
+// Names of the lengths a squad list has: some fit a string's inline buffer, some do not.
+constexpr const char* firstNames[] = {"Kai",    "Bukayo",  "Martin",    "Gabriel", "William",
+                                      "Declan", "Leandro", "Oleksandr", "Ben",     "Jakub"};
+constexpr const char* lastNames[] = {"Saka",   "Odegaard",        "Jesus",     "Saliba",
+                                     "Rice",   "Trossard",        "Zinchenko", "White",
+                                     "Kiwior", "Martinelli Silva"};
+
+// 200 targets of 30 responses each, in the feed's key order.
+std::string MakeFeed() {
+  nlohmann::json targets = nlohmann::json::array();
+  for (int t = 0; t < 200; ++t) {
+    nlohmann::json responses = nlohmann::json::array();
+    for (int r = 0; r < 30; ++r) {
+      const std::string id = std::to_string(100000 + t * 30 + r);
+      responses.push_back({{"response", "resp-" + std::to_string(t) + "-" + std::to_string(r)},
+                           {"votes", (t * 7919 + r * 104729) % 50000},
+                           {"metaData",
+                            {{"playerName", std::string(firstNames[(t + r) % 10]) + " " +
+                                                lastNames[(t * 3 + r) % 10]},
+                             {"playerId", "p" + id},
+                             {"playerNumber", std::to_string(1 + r)},
+                             {"playerImage", "https://files.example.com/headshots/" + id + ".png"},
+                             {"playerPosition", positions[r % 4]},
+                             {"playerEnabled", r % 5 != 0},
+                             {"correct", r == t % 30}}}});
+    }
+    const double start = 1.7e12 + t * 86400000.0;
+    targets.push_back({{"targetName", "match-2024-" + std::to_string(t)},
+                       {"startTime", start},
+                       {"endTime", start + 6300000.0},
+                       {"responses", std::move(responses)},
+                       {"metaData",
+                        {{"homeTeam", "HOM"},
+                         {"awayTeam", "AWY"},
+                         {"gameId", "g" + std::to_string(900000 + t)},
+                         {"correct", false},
+                         {"title", "Matchday " + std::to_string(t + 1)}}}});
+  }
+  return nlohmann::json{{"targets", std::move(targets)}}.dump();
+}
+
+const std::string& Feed() {
+  static const std::string feed = MakeFeed();
+  return feed;
+}
+
+void BM_MapFeed_Touchline(benchmark::State& state) {
+  const std::string& feed = Feed();
+  touchline::platform::JsonParser parser;
+  for (auto _ : state) {
+    auto result = parser.Parse<TargetsDataModel>(feed);
+    if (result.Value.targets.size() != 200) state.SkipWithError("feed not mapped");
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
+}
+BENCHMARK(BM_MapFeed_Touchline);
+
+// The hand mapping an nlohmann::json user writes for the same rule: missing or wrong-typed
+// values keep the default, no exceptions.
+template <class T>
+void Get(const nlohmann::json& object, const char* key, T& out) {
+  const auto it = object.find(key);
+  if (it == object.end()) return;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (it->is_string()) out = it->template get_ref<const std::string&>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) out = it->template get<bool>();
+  } else if constexpr (std::is_same_v<T, int>) {
+    if (it->is_number_integer()) out = it->template get<int>();
+  } else {
+    if (it->is_number()) out = it->template get<T>();
+  }
+}
+
+MetaData ToMetaData(const nlohmann::json& j) {
+  MetaData m;
+  if (!j.is_object()) return m;
+  Get(j, "playerName", m.playerName);
+  Get(j, "playerId", m.playerId);
+  Get(j, "playerNumber", m.playerNumber);
+  Get(j, "playerImage", m.playerImage);
+  Get(j, "playerPosition", m.playerPosition);
+  Get(j, "playerEnabled", m.playerEnabled);
+  Get(j, "correct", m.correct);
+  return m;
+}
+
+TargetsDataModel ToModel(const nlohmann::json& root) {
+  TargetsDataModel model;
+  const auto targets = root.find("targets");
+  if (targets == root.end() || !targets->is_array()) return model;
+  model.targets.reserve(targets->size());
+  for (const auto& t : *targets) {
+    if (!t.is_object()) continue;
+    Target& target = model.targets.emplace_back();
+    Get(t, "targetName", target.targetName);
+    Get(t, "startTime", target.startTime);
+    Get(t, "endTime", target.endTime);
+    if (const auto responses = t.find("responses"); responses != t.end() && responses->is_array()) {
+      target.responses.reserve(responses->size());
+      for (const auto& r : *responses) {
+        if (!r.is_object()) continue;
+        Response& response = target.responses.emplace_back();
+        Get(r, "response", response.response);
+        Get(r, "votes", response.votes);
+        if (const auto meta = r.find("metaData"); meta != r.end()) {
+          response.metaData = ToMetaData(*meta);
+        }
+      }
+    }
+    if (const auto meta = t.find("metaData"); meta != t.end() && meta->is_object()) {
+      Get(*meta, "homeTeam", target.metaData.homeTeam);
+      Get(*meta, "awayTeam", target.metaData.awayTeam);
+      Get(*meta, "gameId", target.metaData.gameId);
+      Get(*meta, "correct", target.metaData.correct);
+      Get(*meta, "title", target.metaData.title);
+    }
+  }
+  return model;
+}
+
+void BM_MapFeed_Nlohmann(benchmark::State& state) {
+  const std::string& feed = Feed();
+  for (auto _ : state) {
+    const nlohmann::json root = nlohmann::json::parse(feed, nullptr, false);
+    if (root.is_discarded()) state.SkipWithError("feed not parsed");
+    TargetsDataModel model = ToModel(root);
+    if (model.targets.size() != 200) state.SkipWithError("feed not mapped");
+    benchmark::DoNotOptimize(model);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
+}
+BENCHMARK(BM_MapFeed_Nlohmann);
+
+// The same parser call our mapper makes (the text is copied into simdjson's padded buffer),
+// without the walk that fills records.
+void BM_ParseFeed_Simdjson(benchmark::State& state) {
+  const std::string& feed = Feed();
+  simdjson::dom::parser parser(touchline::platform::JsonParser::DefaultMaxBytes);
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(feed.data(), feed.size()).get(root) != simdjson::SUCCESS) {
+      state.SkipWithError("feed not parsed");
+    }
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
+}
+BENCHMARK(BM_ParseFeed_Simdjson);
+
+// Prints as usual and keeps each benchmark's throughput for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto bytes = run.counters.find("bytes_per_second");
+      if (run.error_occurred || bytes == run.counters.end()) continue;
+      // With repetitions the median stands for the benchmark; without, its only run does.
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+        throughput[run.run_name.function_name] = bytes->second.value;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatio(const char* ours, const char* peer, double goal) const {
+    const auto a = throughput.find(ours);
+    const auto b = throughput.find(peer);
+    if (a == throughput.end() || b == throughput.end() || b->second <= 0) return;
+    const double ratio = a->second / b->second;
+    std::printf("%s / %s = %.2f (goal >= %.1f: %s)\n", ours, peer, ratio, goal,
+                ratio >= goal ? "met" : "MISSED");
+  }
+
+ private:
+  std::map<std::string, double> throughput;
+};
+
+}  // namespace
+
+// By default each benchmark runs five times, interleaved with the others, and the ratios come
+// from the medians, so that a busy machine slows all three alike; flags given override this.
+int main(int argc, char** argv) {
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.end(), {repetitions, interleave, aggregates});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  std::printf("feed: %zu bytes, simdjson kernel: %s\n", Feed().size(),
+              simdjson::get_active_implementation()->name().c_str());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_MapFeed_Nlohmann", 10.0);
+  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_ParseFeed_Simdjson", 0.5);
+  benchmark::Shutdown();
+  return 0;
+}
