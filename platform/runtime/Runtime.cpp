@@ -163,6 +163,13 @@ void Runtime::ForEachLiveComponent(Step step) {
   }
 }
 
+template <class Hook>
+void Runtime::ForEachSystem(Hook hook) {
+  // A hook may make the first instance of another system; that one joins next frame.
+  const std::size_t count = systems.size();
+  for (std::size_t i = 0; i < count; ++i) hook(*systems[i]);
+}
+
 void Runtime::Frame(double step) {
   ++frameCount;
   time += step;
@@ -183,28 +190,28 @@ void Runtime::Frame(double step) {
     fixedAccumulator = std::max(0.0, fixedAccumulator - FixedStep);
     ++fixedSteps;
     ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-    for (auto& system : systems) system->FixedStep(static_cast<float>(FixedStep));
+    ForEachSystem([](RuntimeSystem& s) { s.FixedStep(static_cast<float>(FixedStep)); });
   }
   if (fixedSteps == MaxFixedStepsPerFrame)
     fixedAccumulator = std::fmod(fixedAccumulator, FixedStep);
   deltaTime = static_cast<float>(step);
 
   // 4. Pointer events.
-  for (auto& system : systems) system->RoutePointer();
+  ForEachSystem([](RuntimeSystem& s) { s.RoutePointer(); });
 
   // 5. Update, finished I/O, waiting tasks, due calls, work from other threads.
   ForEachLiveComponent([](Component& c) { c.Update(); });
-  for (auto& system : systems) system->PollIo();
+  ForEachSystem([](RuntimeSystem& s) { s.PollIo(); });
   tasks.ResumeUpdateWaits();
   calls.RunDue(time);
   mainThread->Drain();
 
   // 6. LateUpdate, then tweens and other late systems.
   ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
-  for (auto& system : systems) system->LateStep(deltaTime);
+  ForEachSystem([this](RuntimeSystem& s) { s.LateStep(deltaTime); });
 
   // 7. Render.
-  for (auto& system : systems) system->Render();
+  ForEachSystem([](RuntimeSystem& s) { s.Render(); });
 
   // 8. End of frame.
   tasks.ResumeEndOfFrameWaits();

@@ -117,6 +117,8 @@ class Runtime {
   void StartPending();
   template <class Step>
   void ForEachLiveComponent(Step step);
+  template <class Hook>
+  void ForEachSystem(Hook hook);
   void FlushDestroyed();
   void SwitchScene(int buildIndex);
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace touchline::platform {
+
+struct Screen;
+
+// The root of a UI tree laid out at a reference resolution and scaled to the screen: canvas
+// world space is screen pixels, so a UI element's world corners are where it shows. Needs a
+// RectTransform on its object (added if missing); nested canvases follow their parent.
+class Canvas : public Component {
+ public:
+  std::string_view TypeName() const override { return "Canvas"; }
+
+  // (0, 0): one canvas unit per pixel.
+  Vector2 ReferenceResolution() const { return referenceResolution; }
+  void SetReferenceResolution(Vector2 value);
+  // 0 scales by width, 1 by height, in between on a logarithmic blend.
+  float MatchWidthOrHeight() const { return match; }
+  void SetMatchWidthOrHeight(float value);
+  // Canvases with a higher order draw (and catch taps) above those with a lower one.
+  int SortingOrder() const { return sortingOrder; }
+  void SetSortingOrder(int value) { sortingOrder = value; }
+  float ScaleFactor() const { return scaleFactor; }
+  bool IsRoot() const;
+
+  // Fits the canvas to the screen if its size changed since the last fit.
+  void FitToScreen(const Screen& screen);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Fit(int width, int height);
+
+  Vector2 referenceResolution;
+  float match = 0;
+  int sortingOrder = 0;
+  float scaleFactor = 1;
+  int fittedWidth = -1;
+  int fittedHeight = -1;
+};
+
+}  // namespace touchline::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Component.h"
+
+namespace touchline::platform {
+
+class RectTransform;
+
+// Base of drawn UI elements (texts, images, texture images): a colour and whether the element
+// catches taps. It draws inside the RectTransform of its object.
+class Graphic : public Component {
+ public:
+  Color GetColor() const { return color; }
+  void SetColor(Color value) { color = value; }
+  float Alpha() const { return color.a; }
+  void SetAlpha(float alpha) { color.a = alpha; }
+  bool RaycastTarget() const { return raycastTarget; }
+  void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+  // The opacity it is drawn with: its own alpha times every opacity group above it.
+  float EffectiveAlpha() const;
+  RectTransform* Rect() const;
+
+ private:
+  Color color = Color::White();
+  bool raycastTarget = true;
+};
+
+}  // namespace touchline::platform
