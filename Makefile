@@ -13,8 +13,9 @@ configure: setup
 build: configure
 	@cmake --build --preset release -j $(JOBS)
 
+# Without ARGS: the match game on the embedded reference server, headless, for a few seconds.
 run: build
-	build/release/app/touchline run $(ARGS)
+	build/release/app/touchline run $(or $(ARGS),--headless --experience match --seconds 6 --dump -)
 
 test: build
 	ctest --preset release -j $(JOBS)

@@ -143,6 +143,7 @@ void Runtime::SwitchScene(int buildIndex) {
     BuildScope scope(*this);
     scenes.at(buildIndex).builder(*this);
   }
+  log.Info("scene '" + SceneName(buildIndex) + "' (" + std::to_string(buildIndex) + ") opened");
   SceneLoaded.Raise(buildIndex);
 }
 

@@ -42,6 +42,9 @@ void Canvas::FitToScreen(const Screen& screen) {
 }
 
 void Canvas::Fit(int width, int height) {
+  // Set up inside a scene build, the canvas gets its rect (and its fit) in Awake.
+  auto* rect = GetComponent<RectTransform>();
+  if (rect == nullptr) return;
   fittedWidth = width;
   fittedHeight = height;
   if (!IsRoot()) return;
@@ -53,7 +56,6 @@ void Canvas::Fit(int width, int height) {
     const float byHeight = std::log2(h / referenceResolution.y);
     scaleFactor = std::exp2(Lerp(byWidth, byHeight, match));
   }
-  auto* rect = GetComponent<RectTransform>();
   Transform& transform = GetTransform();
   transform.SetLocalScale({scaleFactor, scaleFactor, 1});
   transform.SetLocalRotation(Quaternion::Identity());

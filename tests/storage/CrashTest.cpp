@@ -12,12 +12,12 @@
 
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
 namespace {
 
-using testing::TempFolder;
+using touchline::testing::TempFolder;
 
 // A child writes to both stores in a loop and reports each write whose call returned true;
 // the parent kills it at a different point each round and checks every reported value.

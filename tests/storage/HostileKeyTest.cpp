@@ -4,12 +4,12 @@
 
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
 namespace {
 
-using testing::TempFolder;
+using touchline::testing::TempFolder;
 
 std::vector<std::string> HostileKeys() {
   return {

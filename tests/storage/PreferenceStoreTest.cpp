@@ -5,12 +5,12 @@
 
 #include <limits>
 
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
 namespace {
 
-using testing::TempFolder;
+using touchline::testing::TempFolder;
 
 std::unique_ptr<PreferenceStore> OpenPreferences(const std::filesystem::path& folder) {
   std::string error;

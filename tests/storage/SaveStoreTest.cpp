@@ -6,12 +6,12 @@
 #include <ostream>
 #include <set>
 
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
 namespace {
 
-using testing::TempFolder;
+using touchline::testing::TempFolder;
 
 std::unique_ptr<SaveStore> OpenSave(const std::filesystem::path& folder) {
   std::string error;

@@ -6,12 +6,12 @@
 #include "platform/runtime/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
 namespace {
 
-using testing::TempFolder;
+using touchline::testing::TempFolder;
 
 void WriteFile(const std::filesystem::path& file, const std::string& content) {
   std::ofstream out(file, std::ios::binary);

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace touchline::platform::testing {
+namespace touchline::testing {
 
 // A fresh folder under the system temp folder, removed with its contents at the end.
 class TempFolder {
@@ -28,4 +28,4 @@ class TempFolder {
   std::filesystem::path path;
 };
 
-}  // namespace touchline::platform::testing
+}  // namespace touchline::testing

@@ -1,0 +1,237 @@
+#include "app/RunCommand.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/SceneDump.h"
+#include "app/Script.h"
+#include "module/common/Settings.h"
+#include "module/scenes/SceneCatalog.h"
+#include "platform/host/HostConnection.h"
+#include "platform/host/RecordingHostBridge.h"
+#include "platform/json/JsonEscape.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Stores.h"
+#include "server/ReferenceServer.h"
+
+namespace touchline::app {
+
+namespace {
+
+constexpr auto FramePeriod = std::chrono::microseconds(16667);
+constexpr const char* DemoUserName = "Demo Fan";
+constexpr const char* DemoEmail = "demo.fan@example.com";
+constexpr const char* DemoUserId = "demo-fan-0001";
+
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) {
+  interrupted = true;
+}
+
+void PrintLog(platform::Log::Level level, std::string_view message) {
+  std::cerr << platform::Log::LevelName(level) << ": " << message << '\n';
+}
+
+int StartFailure(const std::string& message) {
+  std::cerr << "touchline: " << message << '\n';
+  return 2;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Where dumps go: a file, or standard output for "-" or when only the script asks for them.
+class DumpTarget {
+ public:
+  bool Open(const std::optional<std::string>& target, std::string* error) {
+    if (!target || *target == "-") return true;
+    file.open(*target, std::ios::trunc);
+    if (!file) *error = "cannot write dump file " + *target;
+    return static_cast<bool>(file);
+  }
+  void WriteLine(const std::string& line) {
+    std::ostream& out = file.is_open() ? static_cast<std::ostream&>(file) : std::cout;
+    out << line << '\n';
+    out.flush();
+  }
+
+ private:
+  std::ofstream file;
+};
+
+std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
+  using Kind = platform::RecordingHostBridge::Call::Kind;
+  auto quoted = [](std::string_view text) { return "\"" + platform::JsonEscaped(text) + "\""; };
+  auto value = [&](const platform::HostValue& v) {
+    switch (v.kind) {
+      case platform::HostValue::Kind::String:
+        return quoted(v.text);
+      case platform::HostValue::Kind::Object:
+        return "{\"object\":" + std::to_string(v.handle) + "}";
+      default:
+        return std::string("null");
+    }
+  };
+  std::string kind = call.kind == Kind::Static        ? "static"
+                     : call.kind == Kind::NewInstance ? "new"
+                     : call.kind == Kind::Method      ? "method"
+                                                      : "currentActivity";
+  std::string out = "{\"host\":" + quoted(kind);
+  if (!call.className.empty()) out += ",\"class\":" + quoted(call.className);
+  if (!call.method.empty()) out += ",\"method\":" + quoted(call.method);
+  if (call.kind == Kind::Method) out += ",\"target\":" + value(call.target);
+  out += ",\"arguments\":[";
+  for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+    if (i) out += ',';
+    out += value(call.arguments[i]);
+  }
+  return out + "]}";
+}
+
+}  // namespace
+
+int RunModule(const RunOptions& options) {
+  platform::Log programLog;
+  programLog.AddSink(PrintLog);
+
+  // Everything that can refuse the run is checked before the stores are touched.
+  Settings settings;
+  std::string error;
+  if (options.settingsFile) {
+    auto loaded = LoadSettingsFile(*options.settingsFile, &error);
+    if (!loaded) return StartFailure(error);
+    settings = std::move(*loaded);
+  } else if (!options.embeddedServer) {
+    return StartFailure("--no-server needs --settings FILE with the servers' URLs and secrets");
+  } else {
+    settings.routes = Settings::StandardRoutes();
+  }
+
+  std::optional<std::vector<ScriptCommand>> script;
+  if (options.script) {
+    const auto text = ReadFile(*options.script);
+    if (!text) return StartFailure("cannot read script " + options.script->string());
+    script = ParseScript(*text, &error);
+    if (!script) return StartFailure(error);
+  }
+
+  std::optional<int> sceneId = options.sceneId;
+  if (options.experience) {
+    const SceneRoute* route = settings.RouteNamed(*options.experience);
+    if (route == nullptr) {
+      std::string names;
+      for (const SceneRoute& r : settings.routes) names += (names.empty() ? "" : ", ") + r.name;
+      return StartFailure("unknown experience '" + *options.experience + "' (known: " + names +
+                          ")");
+    }
+    sceneId = route->sceneId;
+  }
+
+  DumpTarget dumpTarget;
+  if (!dumpTarget.Open(options.dump, &error)) return StartFailure(error);
+
+  std::unique_ptr<server::ReferenceServer> embedded;
+  if (options.embeddedServer) {
+    server::ServerOptions serverOptions;
+    serverOptions.port = options.serverPort;
+    serverOptions.dataDir = options.dataDir / "server";
+    serverOptions.log = &programLog;
+    embedded = server::ReferenceServer::Start(serverOptions, &error);
+    if (!embedded) return StartFailure("the embedded server did not start: " + error);
+    Settings pointed = Settings::ForServerRoot(embedded->RootUrl());
+    pointed.routes = settings.routes;
+    pointed.caBundle = settings.caBundle;
+    pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
+    pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
+    settings = std::move(pointed);
+    programLog.Info("embedded server at " + embedded->RootUrl());
+  }
+  if (const auto problems = settings.Problems(); !problems.empty()) {
+    return StartFailure("settings: " + problems.front());
+  }
+
+  platform::Stores stores;
+  stores.preferences = platform::PreferenceStore::Open(options.dataDir, &error);
+  if (!stores.preferences) return StartFailure(error);
+  stores.saves = platform::SaveStore::Open(options.dataDir, &error);
+  if (!stores.saves) return StartFailure(error);
+
+  // The host's side of the contract: the keys it writes before starting the module.
+  platform::PreferenceStore& preferences = *stores.preferences;
+  if (sceneId) preferences.SetInt("scene_id", *sceneId);
+  const bool anyUser = options.userName || options.email || options.userId;
+  preferences.SetString("username", anyUser ? options.userName.value_or("") : DemoUserName);
+  preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
+  preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
+  if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+
+  platform::SteadyClock clock;
+  platform::Runtime runtime(clock);
+  runtime.GetLog().AddSink(PrintLog);
+  runtime.GetScreen() = {options.screenWidth, options.screenHeight};
+  runtime.Context().Get<Settings>() = settings;
+  runtime.Context().Get<platform::Stores>() = stores;
+  if (options.phoneBridge) {
+    auto bridge = std::make_shared<platform::RecordingHostBridge>();
+    bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
+      std::cout << CallAsJson(call) << std::endl;
+    };
+    runtime.Context().Get<platform::HostConnection>().bridge = bridge;
+  }
+  platform::HttpSettings http = runtime.System<platform::HttpClient>().Settings();
+  http.caBundlePath = settings.caBundle;
+  runtime.System<platform::HttpClient>().SetSettings(http);
+
+  SceneDump dump;
+  auto writeDump = [&] { dumpTarget.WriteLine(dump.Write(runtime)); };
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(std::move(*script), writeDump);
+
+  scenes::RegisterModuleScenes(runtime);
+  runtime.LoadSceneNow(scenes::Launch);
+
+  interrupted = false;
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  bool scriptRunning = player.has_value();
+  auto next = std::chrono::steady_clock::now();
+  while (!runtime.QuitRequested() && !interrupted) {
+    if (options.seconds && clock.Seconds() >= *options.seconds) break;
+    if (scriptRunning) {
+      scriptRunning = player->BeforeFrame(runtime);
+      if (!scriptRunning && !options.seconds) break;
+    } else if (!options.seconds && player) {
+      break;
+    }
+    runtime.RunFrame();
+    next += FramePeriod;
+    std::this_thread::sleep_until(next);
+  }
+  if (options.dump) writeDump();
+  runtime.Shutdown();
+  if (embedded) embedded->Stop();
+
+  if (player && !player->Error().empty()) {
+    std::cerr << "touchline: " << player->Error() << '\n';
+    return 1;
+  }
+  if (interrupted) return 130;
+  programLog.Info(runtime.QuitRequested() ? "the module quit back to the host"
+                                          : "the run's time is over");
+  return 0;
+}
+
+}  // namespace touchline::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace touchline::app {
+
+// What `touchline run` was asked to do.
+struct RunOptions {
+  std::optional<std::string> experience;  // a route name of the settings
+  std::optional<int> sceneId;
+  std::optional<std::string> userName, email, userId;
+  std::optional<std::string> configUrl;
+  std::filesystem::path dataDir;
+  std::optional<std::filesystem::path> settingsFile;
+  bool embeddedServer = true;
+  int serverPort = 0;
+  bool headless = false;  // every run is headless until the window front end exists
+  std::optional<double> seconds;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::string> dump;  // a file, or "-" for standard output
+  int screenWidth = 1080, screenHeight = 1920;
+  bool phoneBridge = false;
+};
+
+// The data folder when none is given: $XDG_DATA_HOME/touchline, ~/.local/share/touchline, or
+// ./touchline-data.
+std::filesystem::path DefaultDataDir();
+
+// Parses the arguments after "run". Gives nothing and an error text for anything it does not
+// understand.
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string_view>& args,
+                                          std::string* error);
+
+}  // namespace touchline::app

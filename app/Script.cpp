@@ -1,0 +1,156 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/RectTransform.h"
+
+namespace touchline::app {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool Number(const std::string& text, float& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error) {
+  std::vector<ScriptCommand> commands;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0].starts_with('#')) continue;
+
+    ScriptCommand command;
+    command.line = lineNumber;
+    float a = 0, b = 0, c = 0, d = 0, steps = 1;
+    bool ok = false;
+    if (w[0] == "wait" && w.size() == 2 && Number(w[1], a) && a >= 0) {
+      command.seconds = a;
+      ok = true;
+    } else if (w[0] == "tap" && w.size() == 3 && Number(w[1], a) && Number(w[2], b)) {
+      command.kind = ScriptCommand::Kind::TapAt;
+      command.at = {a, b};
+      ok = true;
+    } else if (w[0] == "tap" && w.size() == 2) {
+      command.kind = ScriptCommand::Kind::TapObject;
+      command.objectName = w[1];
+      ok = true;
+    } else if (w[0] == "drag" && (w.size() == 5 || w.size() == 6) && Number(w[1], a) &&
+               Number(w[2], b) && Number(w[3], c) && Number(w[4], d) &&
+               (w.size() == 5 || (Number(w[5], steps) && steps >= 1 && steps <= 10000))) {
+      command.kind = ScriptCommand::Kind::Drag;
+      command.at = {a, b};
+      command.delta = {c, d};
+      command.steps = static_cast<int>(steps);
+      ok = true;
+    } else if (w[0] == "key" && w.size() == 2 && w[1] == "escape") {
+      command.kind = ScriptCommand::Kind::KeyEscape;
+      ok = true;
+    } else if (w[0] == "dump" && w.size() == 1) {
+      command.kind = ScriptCommand::Kind::Dump;
+      ok = true;
+    }
+    if (!ok) {
+      if (error) {
+        *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
+                 std::string(line) +
+                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key escape or "
+                 "dump)";
+      }
+      return std::nullopt;
+    }
+    commands.push_back(std::move(command));
+  }
+  return commands;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function<void()> dumper)
+    : commands(std::move(commandList)), dump(std::move(dumper)) {}
+
+bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
+  if (!error.empty()) return false;
+  platform::Input& input = runtime.GetInput();
+  if (current && current->kind == ScriptCommand::Kind::Wait) {
+    if (runtime.Time() + 1e-9 < waitUntil) return true;
+    current = nullptr;
+  }
+  if (current && current->kind == ScriptCommand::Kind::Drag) {
+    ++dragStep;
+    const platform::Vector2 to =
+        current->at + current->delta * (static_cast<float>(dragStep) / current->steps);
+    input.PointerMoveTo(to);
+    if (dragStep == current->steps) {
+      input.PointerUpAt(to);
+      current = nullptr;
+    }
+    return true;
+  }
+  // Commands that take no frame of their own run together, up to one that does.
+  while (next < commands.size()) {
+    const ScriptCommand& command = commands[next++];
+    if (!Begin(command, runtime)) return false;
+    if (current) return true;
+    if (command.kind != ScriptCommand::Kind::Dump) return true;
+  }
+  return false;
+}
+
+bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtime) {
+  platform::Input& input = runtime.GetInput();
+  switch (command.kind) {
+    case ScriptCommand::Kind::Wait:
+      current = &command;
+      waitUntil = runtime.Time() + command.seconds;
+      return true;
+    case ScriptCommand::Kind::TapAt:
+      input.PointerDownAt(command.at);
+      input.PointerUpAt(command.at);
+      return true;
+    case ScriptCommand::Kind::TapObject: {
+      platform::Object* target = runtime.FindObject(command.objectName);
+      auto* rect = target ? target->GetComponent<platform::RectTransform>() : nullptr;
+      if (rect == nullptr) {
+        error = "script line " + std::to_string(command.line) + ": no active UI object named '" +
+                command.objectName + "'";
+        return false;
+      }
+      const auto corners = rect->WorldCorners();
+      const platform::Vector2 centre{(corners[0].x + corners[2].x) / 2,
+                                     (corners[0].y + corners[2].y) / 2};
+      input.PointerDownAt(centre);
+      input.PointerUpAt(centre);
+      return true;
+    }
+    case ScriptCommand::Kind::Drag:
+      input.PointerDownAt(command.at);
+      current = &command;
+      dragStep = 0;
+      return true;
+    case ScriptCommand::Kind::KeyEscape:
+      input.PressKey(platform::KeyCode::Escape);
+      input.ReleaseKey(platform::KeyCode::Escape);
+      return true;
+    case ScriptCommand::Kind::Dump:
+      if (dump) dump();
+      return true;
+  }
+  return true;
+}
+
+}  // namespace touchline::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Math.h"
+
+namespace touchline::platform {
+class Runtime;
+}
+
+namespace touchline::app {
+
+// One line of a run script. Screen positions are pixels with the origin at the bottom left.
+struct ScriptCommand {
+  enum class Kind { Wait, TapAt, TapObject, Drag, KeyEscape, Dump };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  double seconds = 0;
+  platform::Vector2 at;
+  platform::Vector2 delta;
+  int steps = 1;
+  std::string objectName;
+};
+
+// Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
+// key escape, dump); blank lines and lines starting with # are skipped.
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
+
+// Plays a script against a running runtime, one step before each frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(std::vector<ScriptCommand> commands, std::function<void()> dump);
+
+  // Feeds this frame's input; false once the script is over.
+  bool BeforeFrame(platform::Runtime& runtime);
+  // Set when a command could not be carried out (it names the line).
+  const std::string& Error() const { return error; }
+
+ private:
+  bool Begin(const ScriptCommand& command, platform::Runtime& runtime);
+
+  std::vector<ScriptCommand> commands;
+  std::function<void()> dump;
+  std::size_t next = 0;
+  // The command under way, when it spans frames (a wait or a drag).
+  const ScriptCommand* current = nullptr;
+  double waitUntil = 0;
+  int dragStep = 0;
+  std::string error;
+};
+
+}  // namespace touchline::app

@@ -1,0 +1,91 @@
+#include "module/launch/SceneDispatcher.h"
+
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Stores.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace touchline {
+
+namespace {
+constexpr const char* SceneIdKey = "scene_id";
+constexpr const char* FromFacePaintKey = "from_lumo";
+// What the face-paint experience keeps alive across scenes.
+constexpr const char* FacePaintManagerName = "GameManager";
+constexpr const char* BundleManagerName = "AssetBundleManager";
+}  // namespace
+
+int SceneDispatcher::StoredSceneId() const {
+  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  return preferences ? preferences->GetInt(SceneIdKey, -1) : -1;
+}
+
+void SceneDispatcher::SetErrorText(const std::string& text) {
+  if (errorText) errorText->SetText(text);
+}
+
+void SceneDispatcher::OnEnable() {
+  if (enabledBefore) return;
+  enabledBefore = true;
+  SetErrorText(LoadingText);
+  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  if (!preferences || preferences->GetInt(FromFacePaintKey, -1) != 1) return;
+  preferences->SetInt(FromFacePaintKey, -1);
+  platform::Runtime& runtime = GetRuntime();
+  if (platform::Object* bundles = runtime.FindObject(BundleManagerName)) runtime.Destroy(*bundles);
+  if (platform::Object* manager = runtime.FindObject(FacePaintManagerName)) {
+    runtime.Destroy(*manager);
+  }
+}
+
+void SceneDispatcher::Start() {
+  sceneId = StoredSceneId();
+  for (const SceneConfiguration& entry : sceneConfigurations) {
+    if (entry.scene_id == sceneId) {
+      checkCameraPermission = entry.CheckCameraPermission;
+      break;
+    }
+  }
+  dispatchSceneTo(StoredSceneId());
+}
+
+void SceneDispatcher::Update() {
+  dispatchSceneTo(StoredSceneId());
+}
+
+void SceneDispatcher::dispatchSceneTo(int id) {
+  for (SceneConfiguration& entry : sceneConfigurations) {
+    if (entry.scene_id == id) {
+      entry.DispatchSceneTo(GetRuntime());
+      return;
+    }
+  }
+  SetErrorText(LoadingText);
+  if (WarningPanel) WarningPanel->SetAlpha(1);
+}
+
+void SceneDispatcher::LoadScene(int sceneID) {
+  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  if (preferences) preferences->SetInt(SceneIdKey, sceneID);
+}
+
+void SceneDispatcher::Back() {
+  GetRuntime().ReleaseUnreferencedAssets();
+  GetRuntime().CollectGarbage();
+  Quit();
+}
+
+void SceneDispatcher::Quit() {
+  GetRuntime().RequestQuit();
+}
+
+void SceneDispatcher::exitLumo() {
+  GetRuntime().RequestQuit();
+}
+
+void SceneDispatcher::OnPermissionError(bool setActive) {
+  SetErrorText(CameraPermissionText);
+  if (errorScreen) errorScreen->SetActive(setActive);
+}
+
+}  // namespace touchline

@@ -1,0 +1,45 @@
+#include "module/portal/NativeAnalytics.h"
+
+#include "module/launch/BooleanWord.h"
+#include "platform/storage/Stores.h"
+
+namespace touchline::ARPortalSubmodule {
+
+void NativeAnalytics::Start() {
+  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  if (!preferences) return;
+  // Unlike the forwarding bridge, a missing value means debug.
+  const auto parsed = ParseBooleanWord(preferences->GetString("analyticsDebug", "true"));
+  if (!parsed) return;
+  debug = *parsed;
+  AndroidNativeAnalyticsPackageName =
+      preferences->GetString("lumo_analytics_package", DefaultAnalyticsPackage);
+  LumoDispatcherClass = preferences->GetString("lumo_dispatcher_package", DefaultDispatcherClass);
+}
+
+std::string NativeAnalytics::PageStart(std::string_view resourceMajor,
+                                       std::string_view resourceMinor) {
+  GetLog().Info("[NativeAnalytics] PageStart " + std::string(resourceMajor) + " " +
+                std::string(resourceMinor));
+  return {};
+}
+
+void NativeAnalytics::TrackCustomWithResource(std::string_view typeMajor,
+                                              std::string_view typeMinor,
+                                              std::string_view resourceMajor,
+                                              std::string_view resourceMinor) {
+  GetLog().Info("[NativeAnalytics] TrackCustomWithResource " + std::string(typeMajor) + " " +
+                std::string(typeMinor) + " " + std::string(resourceMajor) + " " +
+                std::string(resourceMinor));
+}
+
+void NativeAnalytics::TrackCustom(std::string_view typeMajor, std::string_view typeMinor) {
+  GetLog().Info("[NativeAnalytics] TrackCustom " + std::string(typeMajor) + " " +
+                std::string(typeMinor));
+}
+
+void NativeAnalytics::PageEnd(std::string_view key) {
+  GetLog().Info("[NativeAnalytics] PageEnd " + std::string(key));
+}
+
+}  // namespace touchline::ARPortalSubmodule

@@ -1,0 +1,33 @@
+#include "module/scenes/SceneCatalog.h"
+
+#include "module/scenes/LaunchScene.h"
+#include "module/scenes/PlaceholderScene.h"
+#include "platform/runtime/Runtime.h"
+
+namespace touchline::scenes {
+
+namespace {
+constexpr const char* NotBuiltYet = "This experience is not part of this version yet.";
+
+void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name, std::string title,
+                         std::string message) {
+  runtime.RegisterScene(index, std::move(name),
+                        [title = std::move(title), message = std::move(message)](
+                            platform::Runtime& rt) { BuildPlaceholderScene(rt, title, message); });
+}
+}  // namespace
+
+void RegisterModuleScenes(platform::Runtime& runtime) {
+  runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
+  RegisterPlaceholder(runtime, FacePaintLoader, "FacePaintLoader", "Face paint", NotBuiltYet);
+  RegisterPlaceholder(runtime, FacePaintContent, "FacePaintContent", "Face paint", NotBuiltYet);
+  RegisterPlaceholder(runtime, MatchGame, "MatchGame", "Guess the first player to score",
+                      NotBuiltYet);
+  RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
+  RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
+                      "This scene lies outside this module.");
+  RegisterPlaceholder(runtime, Portal, "Portal", "AR portal", NotBuiltYet);
+  RegisterPlaceholder(runtime, Soccer, "Soccer", "AR soccer", NotBuiltYet);
+}
+
+}  // namespace touchline::scenes

@@ -1,0 +1,69 @@
+#include "module/scenes/SceneKit.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace touchline::scenes {
+
+using platform::Object;
+using platform::RectTransform;
+using platform::Vector2;
+
+namespace {
+constexpr Vector2 ReferenceResolution{1080, 1920};
+}
+
+Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
+  Object& object = runtime.CreateObject(std::move(name));
+  auto& canvas = object.AddComponent<platform::Canvas>();
+  canvas.SetReferenceResolution(ReferenceResolution);
+  canvas.SetMatchWidthOrHeight(0.5f);
+  return object;
+}
+
+Object& MakeFullScreen(Object& parent, std::string name) {
+  Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return object;
+}
+
+Object& MakeElement(Object& parent, std::string name, Vector2 size, Vector2 offset) {
+  Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(offset);
+  return object;
+}
+
+platform::CanvasGroup& MakePanel(Object& parent, std::string name, platform::Color backdrop) {
+  Object& object = MakeFullScreen(parent, std::move(name));
+  object.AddComponent<platform::Image>().SetColor(backdrop);
+  return object.AddComponent<platform::CanvasGroup>();
+}
+
+platform::Text& MakeText(Object& parent, std::string name, std::string text, int fontSize,
+                         Vector2 size, Vector2 offset) {
+  Object& object = MakeElement(parent, std::move(name), size, offset);
+  auto& label = object.AddComponent<platform::Text>();
+  label.SetText(std::move(text));
+  label.SetFontSize(fontSize);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+platform::Button& MakeButton(Object& parent, std::string name, std::string label, Vector2 size,
+                             Vector2 offset) {
+  Object& object = MakeElement(parent, std::move(name), size, offset);
+  object.AddComponent<platform::Image>().SetColor({0.15f, 0.2f, 0.35f, 1});
+  MakeText(object, "Label", std::move(label), 40, size);
+  return object.AddComponent<platform::Button>();
+}
+
+}  // namespace touchline::scenes

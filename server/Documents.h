@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/Scenario.h"
+#include "server/ServerUrls.h"
+#include "server/Store.h"
+
+namespace touchline::server {
+
+// The feed and user documents of the game servers, derived from the scenario and the stored
+// votes. Keys come in the order the module's records declare them. A user without data gets
+// "{}", which the module reads as "nothing yet".
+class Documents {
+ public:
+  Documents(const ServerUrls& urls, std::int64_t nowMilliseconds)
+      : urls(urls), nowMilliseconds(nowMilliseconds) {}
+
+  // Targets feed (also the season and goal-of-the-season feeds): seed counts plus votes.
+  std::string Feed(const std::vector<ScenarioTarget>& targets, const VoteCounts& counts) const;
+  // One entry per target the user (by e-mail) has voted on, in feed order.
+  std::string History(const std::vector<ScenarioTarget>& targets,
+                      const std::vector<StoredVote>& votes) const;
+  std::string Score(const std::vector<ScenarioTarget>& targets,
+                    const std::vector<StoredVote>& votes) const;
+  // Users ranked by correct predictions; `bold` on the requester's row.
+  std::string Leaderboard(const std::vector<ScenarioTarget>& targets,
+                          const std::vector<StoredVote>& allVotes,
+                          const std::string& requesterEmail) const;
+  std::string SoccerLeaderboard(const std::vector<SoccerScore>& scores,
+                                const std::string& requesterEmail) const;
+  // The prize for a finished target that the user's answer won, else "{}".
+  std::string Prize(const ScenarioTarget& target, const StoredVote* vote) const;
+
+  bool Finished(const ScenarioTarget& target) const {
+    return static_cast<double>(nowMilliseconds) >= target.endTime;
+  }
+  bool Won(const ScenarioTarget& target, const std::string& response) const;
+
+  static constexpr std::size_t LeaderboardLength = 100;
+
+ private:
+  const ServerUrls& urls;
+  std::int64_t nowMilliseconds;
+};
+
+// "2025-06-15T14:00:00Z" for milliseconds since 1970 UTC.
+std::string IsoTime(double milliseconds);
+
+}  // namespace touchline::server

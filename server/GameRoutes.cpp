@@ -1,0 +1,88 @@
+#include "server/GameRoutes.h"
+
+#include <httplib.h>
+
+#include "server/QueryString.h"
+#include "server/VoteHandler.h"
+
+namespace touchline::server {
+
+void AddGameRoutes(Router& router, const RouteContext& context) {
+  const RouteContext* ctx = &context;
+
+  router.Get("/game/argame2/marrowind/history", [ctx](const httplib::Request& request,
+                                                      httplib::Response& response) {
+    QueryString query(request.target);
+    std::string email = query.Get("email");
+    if (!CheckSignature(response, ctx->signatures.Verify({email}, ctx->secrets.gameServerSecret,
+                                                         query.Get("ts"), query.Get("sign")))) {
+      return;
+    }
+    ReplyJson(response, ctx->MakeDocuments().History(ctx->store.Targets(TargetKind::Match),
+                                                     ctx->store.VotesByEmail(email)));
+  });
+
+  router.Get("/game/argame2/marrowind/score", [ctx](const httplib::Request& request,
+                                                    httplib::Response& response) {
+    QueryString query(request.target);
+    std::string email = query.Get("email");
+    if (!CheckSignature(response, ctx->signatures.Verify({email}, ctx->secrets.gameServerSecret,
+                                                         query.Get("ts"), query.Get("sign")))) {
+      return;
+    }
+    ReplyJson(response, ctx->MakeDocuments().Score(ctx->store.Targets(TargetKind::Match),
+                                                   ctx->store.VotesByEmail(email)));
+  });
+
+  router.Get("/game/argame2/marrowind/prizes", [ctx](const httplib::Request& request,
+                                                     httplib::Response& response) {
+    QueryString query(request.target);
+    std::string userId = query.Get("vornId");
+    std::string targetName = query.Get("target");
+    if (!CheckSignature(response,
+                        ctx->signatures.Verify({userId, targetName}, ctx->secrets.gameServerSecret,
+                                               query.Get("ts"), query.Get("sign")))) {
+      return;
+    }
+    std::optional<ScenarioTarget> target = ctx->store.FindTarget(targetName);
+    if (!target || target->kind != TargetKind::Match) {
+      ReplyJson(response, "{}");
+      return;
+    }
+    std::optional<StoredVote> vote = ctx->store.VoteOf(targetName, userId);
+    ReplyJson(response, ctx->MakeDocuments().Prize(*target, vote ? &*vote : nullptr));
+  });
+
+  router.Get("/game/argame2/scores/leaderboard/Overall",
+             [ctx](const httplib::Request& request, httplib::Response& response) {
+               QueryString query(request.target);
+               ReplyJson(response, ctx->MakeDocuments().Leaderboard(
+                                       ctx->store.Targets(TargetKind::Match), ctx->store.AllVotes(),
+                                       query.Get("userEmail")));
+             });
+
+  router.Post("/game/argame2/marrowind/visibility",
+              [ctx](const httplib::Request& request, httplib::Response& response) {
+                QueryString query(request.target);
+                std::string email = query.Get("email");
+                std::string state = query.Get("state");
+                if (!CheckSignature(response, ctx->signatures.Verify(
+                                                  {email, state}, ctx->secrets.gameServerSecret,
+                                                  query.Get("ts"), query.Get("sign")))) {
+                  return;
+                }
+                if (state != "true" && state != "false") {
+                  ReplyError(response, 400, "state must be true or false");
+                  return;
+                }
+                ctx->store.SaveSharingChoice(email, state == "true", ctx->NowMilliseconds());
+                ReplyJson(response, R"({"status":"stored"})");
+              });
+
+  router.Post(
+      "/game/argame2/score", [ctx](const httplib::Request& request, httplib::Response& response) {
+        HandleVote(*ctx, TargetKind::Match, ctx->secrets.gameServerSecret, request, response);
+      });
+}
+
+}  // namespace touchline::server

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Texture2D.h"
+#include "server/Scenario.h"
+
+namespace touchline::server {
+
+// A screen shape that pictures come in one variant of, named as the module names them.
+struct DeviceClass {
+  std::string_view name;
+  int width;
+  int height;
+};
+const std::vector<DeviceClass>& DeviceClasses();
+
+// Every picture the server offers, by path below the file base ("img/..."). The list is fixed
+// when the scenario is loaded; each PNG is drawn on its first request and kept.
+class PictureCatalog {
+ public:
+  explicit PictureCatalog(const std::vector<ScenarioTarget>& targets);
+
+  // nullptr for a path that is not in the catalogue.
+  std::shared_ptr<const std::vector<std::uint8_t>> Find(const std::string& path);
+
+ private:
+  struct Entry {
+    std::function<platform::Texture2D()> draw;
+    std::shared_ptr<const std::vector<std::uint8_t>> png;
+  };
+  void Add(std::string path, std::function<platform::Texture2D()> draw);
+
+  mutable std::mutex mutex;
+  std::map<std::string, Entry> entries;
+};
+
+}  // namespace touchline::server

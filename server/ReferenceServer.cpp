@@ -1,0 +1,184 @@
+#include "server/ReferenceServer.h"
+
+#include <httplib.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "server/AdminRoutes.h"
+#include "server/FileRoutes.h"
+#include "server/GameRoutes.h"
+#include "server/ScenarioGenerator.h"
+#include "server/SeasonRoutes.h"
+
+namespace touchline::server {
+namespace {
+
+constexpr std::size_t MaxRequestBody = 64 * 1024;
+constexpr auto ListenerStartLimit = std::chrono::seconds(5);
+
+std::int64_t WholeSeconds(const platform::WallClock& clock) {
+  return static_cast<std::int64_t>(std::floor(clock.UnixSeconds()));
+}
+
+// A request path is decoded, so a client could smuggle line breaks into the log.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+std::string HostForUrl(const std::string& host) {
+  return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+ReferenceServer::ReferenceServer(const ServerOptions& startOptions, Secrets startSecrets,
+                                 std::string token)
+    : options(startOptions),
+      clock(startOptions.clock != nullptr ? *startOptions.clock : ownClock),
+      log(startOptions.log != nullptr ? *startOptions.log : ownLog),
+      secrets(std::move(startSecrets)),
+      adminToken(std::move(token)),
+      signatures(clock, startOptions.tsWindowSeconds) {}
+
+std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& options,
+                                                        std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (options.dataDir.empty()) {
+    *error = "a data folder is required";
+    return nullptr;
+  }
+  if (options.tlsCert.has_value() != options.tlsKey.has_value()) {
+    *error = "a TLS certificate needs its key and the other way round";
+    return nullptr;
+  }
+  std::error_code failure;
+  if (std::filesystem::create_directories(options.dataDir, failure)) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
+  }
+  if (failure) {
+    *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
+    return nullptr;
+  }
+  std::optional<Secrets> secrets = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
+  if (!secrets) return nullptr;
+  std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
+  if (!token) return nullptr;
+
+  std::unique_ptr<ReferenceServer> server(
+      new ReferenceServer(options, std::move(*secrets), std::move(*token)));
+  try {
+    server->store = std::make_unique<Store>(options.dataDir / "touchline-server.db");
+    Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
+    server->store->LoadScenario(scenario, false);
+    server->pictures = std::make_unique<PictureCatalog>(scenario.targets);
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return nullptr;
+  }
+  for (const auto& [path, fault] : options.faults) server->faults.Set(path, fault);
+  if (!server->Listen(error)) return nullptr;
+  return server;
+}
+
+bool ReferenceServer::Listen(std::string* error) {
+  bool tls = options.tlsCert.has_value();
+  if (tls) {
+    auto secure =
+        std::make_unique<httplib::SSLServer>(options.tlsCert->c_str(), options.tlsKey->c_str());
+    if (!secure->is_valid()) {
+      *error = "cannot load the TLS certificate or key";
+      return false;
+    }
+    http = std::move(secure);
+  } else {
+    http = std::make_unique<httplib::Server>();
+  }
+  context = std::make_unique<RouteContext>(
+      RouteContext{*store, *pictures, urls, secrets, signatures, clock,
+                   "touchline-" + std::to_string(options.seed)});
+
+  http->set_payload_max_length(MaxRequestBody);
+  http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    std::lock_guard lock(timingMutex);
+    requestStarts[&request] = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    LogRequest(request, response.status);
+  });
+
+  Router router(*http, &faults);
+  AddGameRoutes(router, *context);
+  AddSeasonRoutes(router, *context);
+  AddFileRoutes(router, *context);
+  AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
+
+  port = options.port == 0 ? http->bind_to_any_port(options.host)
+                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port <= 0) {
+    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    return false;
+  }
+  urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
+                                         ":" + std::to_string(port));
+  while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
+
+  listener = std::thread([this] { http->listen_after_bind(); });
+  // stop() only takes effect once the accept loop runs, so wait for it before handing out the
+  // server: a caller may stop it at once.
+  auto limit = std::chrono::steady_clock::now() + ListenerStartLimit;
+  while (!http->is_running() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!http->is_running()) {
+    *error = "the listener did not start";
+    Stop();
+    return false;
+  }
+  log.Info("[ReferenceServer] listening on " + urls.root);
+  return true;
+}
+
+ReferenceServer::~ReferenceServer() {
+  Stop();
+}
+
+void ReferenceServer::Stop() {
+  if (http) {
+    faults.Interrupt();
+    http->stop();
+  }
+  if (listener.joinable()) listener.join();
+}
+
+void ReferenceServer::Reset() {
+  store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  log.Info("[ReferenceServer] scenario reset");
+}
+
+// Only the path: queries carry e-mail addresses, timestamps and signatures.
+void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
+  std::string elapsed = "-";
+  {
+    std::lock_guard lock(timingMutex);
+    auto found = requestStarts.find(&request);
+    if (found != requestStarts.end()) {
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            found->second)
+                      .count();
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f ms", ms);
+      elapsed = text;
+      requestStarts.erase(found);
+    }
+  }
+  log.Info(Printable(request.method) + " " + Printable(request.path) + " " +
+           std::to_string(status) + " " + elapsed);
+}
+
+}  // namespace touchline::server

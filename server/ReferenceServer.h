@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "server/FaultInjector.h"
+#include "server/PictureCatalog.h"
+#include "server/RouteContext.h"
+#include "server/Secrets.h"
+#include "server/ServerOptions.h"
+#include "server/ServerUrls.h"
+#include "server/SignatureCheck.h"
+#include "server/Store.h"
+
+namespace httplib {
+class Server;
+struct Request;
+}  // namespace httplib
+
+namespace touchline::server {
+
+// The club's game and file servers in one listener: "/game", "/season" and "/files" below the
+// root URL, plus the token-protected "/admin". A real HTTP(S) peer for the module's tests and
+// the program's embedded default.
+class ReferenceServer {
+ public:
+  // Listening when it returns; nullptr and an error text when it cannot start.
+  static std::unique_ptr<ReferenceServer> Start(const ServerOptions& options, std::string* error);
+  ~ReferenceServer();
+  ReferenceServer(const ReferenceServer&) = delete;
+  ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+  std::string RootUrl() const { return urls.root; }
+  std::string GameUrl() const { return urls.Game(); }
+  std::string SeasonUrl() const { return urls.Season(); }
+  std::string FilesUrl() const { return urls.root + "/files"; }
+  int Port() const { return port; }
+
+  const Secrets& GetSecrets() const { return secrets; }
+  const std::string& AdminToken() const { return adminToken; }
+
+  // Faults by full request path, e.g. "/files/targets.json".
+  void SetFault(const std::string& path, const Fault& fault) { faults.Set(path, fault); }
+  void ClearFaults() { faults.Clear(); }
+  // A fresh scenario relative to now; votes and sharing choices are forgotten.
+  void Reset();
+  std::optional<bool> SharingChoice(const std::string& email) const {
+    return store->SharingChoice(email);
+  }
+
+  // Idempotent; ends pending delays and joins the listener.
+  void Stop();
+
+ private:
+  ReferenceServer(const ServerOptions& options, Secrets secrets, std::string adminToken);
+  bool Listen(std::string* error);
+  void LogRequest(const httplib::Request& request, int status);
+
+  ServerOptions options;
+  platform::WallClock ownClock;
+  platform::Log ownLog;
+  platform::WallClock& clock;
+  platform::Log& log;
+  Secrets secrets;
+  std::string adminToken;
+  ServerUrls urls;
+  int port = 0;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<PictureCatalog> pictures;
+  FaultInjector faults;
+  SignatureCheck signatures;
+  std::unique_ptr<RouteContext> context;
+  std::unique_ptr<httplib::Server> http;
+  std::thread listener;
+
+  std::mutex timingMutex;
+  std::map<const httplib::Request*, std::chrono::steady_clock::time_point> requestStarts;
+};
+
+}  // namespace touchline::server

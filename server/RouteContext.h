@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/Clock.h"
+#include "server/Documents.h"
+#include "server/PictureCatalog.h"
+#include "server/Secrets.h"
+#include "server/ServerUrls.h"
+#include "server/SignatureCheck.h"
+#include "server/Store.h"
+
+namespace touchline::server {
+
+// What the routes of every base share; owned by the server, outliving its listener.
+struct RouteContext {
+  Store& store;
+  PictureCatalog& pictures;
+  const ServerUrls& urls;
+  const Secrets& secrets;
+  const SignatureCheck& signatures;
+  const platform::WallClock& clock;
+  std::string cacheTag;
+
+  std::int64_t NowSeconds() const {
+    return static_cast<std::int64_t>(std::floor(clock.UnixSeconds()));
+  }
+  std::int64_t NowMilliseconds() const {
+    return static_cast<std::int64_t>(std::floor(clock.UnixSeconds() * 1000.0));
+  }
+  Documents MakeDocuments() const { return Documents(urls, NowMilliseconds()); }
+};
+
+}  // namespace touchline::server

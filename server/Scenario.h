@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace touchline::server {
+
+// Which base serves a target and who may vote on it.
+enum class TargetKind { Match, Season, GoalOfSeason };
+
+// One answer of a target. Image paths are relative to the file base so that documents can be
+// built for whatever root URL the server has this run.
+struct ScenarioResponse {
+  std::string response;
+  int seedVotes = 0;
+  std::string playerName;
+  std::string playerId;
+  std::string playerNumber;
+  std::string playerImage;
+  std::string playerPosition;
+  bool playerEnabled = true;
+  bool correct = false;
+};
+
+// One prediction question as the feeds carry it; times are milliseconds since 1970 UTC.
+struct ScenarioTarget {
+  std::string targetName;
+  TargetKind kind = TargetKind::Match;
+  double startTime = 0;
+  double endTime = 0;
+  std::string homeTeam;
+  std::string awayTeam;
+  std::string gameId;
+  std::string title;
+  std::vector<ScenarioResponse> responses;
+};
+
+// A vote of a simulated fan, so that leaderboards and counts are lively from the start.
+struct SeededVote {
+  std::string targetName;
+  std::string userName;
+  std::string userEmail;
+  std::string sessionId;
+  std::string response;
+};
+
+struct SoccerScore {
+  std::string userName;
+  std::string userEmail;
+  std::string sessionId;
+  int score = 0;
+};
+
+// Everything the server knows before the first request.
+struct Scenario {
+  std::vector<ScenarioTarget> targets;
+  std::vector<SeededVote> fanVotes;
+  std::vector<SoccerScore> soccerScores;
+};
+
+inline constexpr const char* ClubTeamCode = "HRB";
+inline constexpr const char* SeasonGameId = "Player of the Season";
+inline constexpr const char* GoalOfSeasonGameId = "Goal of the Season";
+
+}  // namespace touchline::server

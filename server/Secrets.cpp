@@ -1,0 +1,122 @@
+#include "server/Secrets.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace touchline::server {
+namespace {
+
+constexpr std::size_t SecretLength = 40;
+constexpr std::size_t AdminTokenLength = 48;
+
+bool IsValidSecret(const std::string& secret) {
+  if (secret.size() != SecretLength) return false;
+  for (char c : secret) {
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// O_EXCL so that two servers starting on one folder never overwrite each other's secrets.
+bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& content,
+                    std::string* error) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = "cannot create " + file.string();
+    return false;
+  }
+  bool ok = ::fchmod(fd, 0600) == 0 &&
+            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) *error = "cannot write " + file.string();
+  return ok;
+}
+
+std::optional<Secrets> ParseSecrets(const std::string& text, const std::filesystem::path& file,
+                                    std::string* error) {
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  Secrets secrets;
+  if (document.is_object()) {
+    auto game = document.find("gameServerSecret");
+    auto season = document.find("seasonServerSecret");
+    if (game != document.end() && game->is_string()) secrets.gameServerSecret = *game;
+    if (season != document.end() && season->is_string()) secrets.seasonServerSecret = *season;
+  }
+  if (!IsValidSecret(secrets.gameServerSecret) || !IsValidSecret(secrets.seasonServerSecret)) {
+    *error = file.string() +
+             ": expected {\"gameServerSecret\": ..., \"seasonServerSecret\": ...} with 40 "
+             "printable ASCII characters each";
+    return std::nullopt;
+  }
+  return secrets;
+}
+
+}  // namespace
+
+std::string RandomToken(std::size_t length) {
+  static constexpr char alphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr unsigned alphabetSize = sizeof(alphabet) - 1;
+  std::string token;
+  while (token.size() < length) {
+    std::array<unsigned char, 64> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+      throw std::runtime_error("no random source");
+    }
+    for (unsigned char byte : bytes) {
+      // Rejecting the top of the byte range keeps every character equally likely.
+      if (byte >= 256 - 256 % alphabetSize || token.size() == length) continue;
+      token.push_back(alphabet[byte % alphabetSize]);
+    }
+  }
+  return token;
+}
+
+std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::path>& secretsFile,
+                                           const std::filesystem::path& dataDir,
+                                           std::string* error) {
+  std::filesystem::path file = secretsFile.value_or(dataDir / "secrets.json");
+  if (std::optional<std::string> text = ReadFile(file)) return ParseSecrets(*text, file, error);
+  if (secretsFile) {
+    *error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  Secrets secrets{RandomToken(SecretLength), RandomToken(SecretLength)};
+  nlohmann::ordered_json document{{"gameServerSecret", secrets.gameServerSecret},
+                                  {"seasonServerSecret", secrets.seasonServerSecret}};
+  if (!WriteOwnerOnly(file, document.dump(2) + "\n", error)) return std::nullopt;
+  return secrets;
+}
+
+std::optional<std::string> LoadOrCreateAdminToken(const std::filesystem::path& dataDir,
+                                                  std::string* error) {
+  std::filesystem::path file = dataDir / "admin-token";
+  if (std::optional<std::string> text = ReadFile(file)) {
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+    if (text->size() >= 16) return text;
+    *error = file.string() + ": token too short";
+    return std::nullopt;
+  }
+  std::string token = RandomToken(AdminTokenLength);
+  if (!WriteOwnerOnly(file, token + "\n", error)) return std::nullopt;
+  return token;
+}
+
+}  // namespace touchline::server

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace touchline::server {
+
+// The two signing secrets, 40 printable ASCII characters each. Never logged.
+struct Secrets {
+  std::string gameServerSecret;
+  std::string seasonServerSecret;
+};
+
+// Reads `secretsFile` when given; otherwise reads "secrets.json" in the data folder, creating it
+// with fresh random secrets and owner-only permissions on first use.
+std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::path>& secretsFile,
+                                           const std::filesystem::path& dataDir,
+                                           std::string* error);
+
+// The admin token in "admin-token" of the data folder, created like the secrets.
+std::optional<std::string> LoadOrCreateAdminToken(const std::filesystem::path& dataDir,
+                                                  std::string* error);
+
+// Letters and digits from the system's cryptographic random source.
+std::string RandomToken(std::size_t length);
+
+}  // namespace touchline::server

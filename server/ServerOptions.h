@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Log.h"
+#include "server/FaultInjector.h"
+
+namespace touchline::server {
+
+// How to start a reference server. Only dataDir is required.
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0 picks a free port
+  std::filesystem::path dataDir;
+  std::optional<std::filesystem::path> secretsFile;
+  std::optional<std::filesystem::path> tlsCert;
+  std::optional<std::filesystem::path> tlsKey;
+  // The root URL written into documents when clients reach the server under another name
+  // than host:port (for example when it listens on 0.0.0.0).
+  std::optional<std::string> publicUrl;
+  std::uint32_t seed = 1;
+  int tsWindowSeconds = 300;
+  std::vector<std::pair<std::string, Fault>> faults;
+  platform::WallClock* clock = nullptr;  // the system clock when null
+  platform::Log* log = nullptr;          // silent when null
+};
+
+}  // namespace touchline::server

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/TempFolder.h"
+
+namespace touchline::testing {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs the touchline program with `args`, reading both outputs, killed after `bound`.
+Outcome RunProgram(std::vector<std::string> args,
+                   std::chrono::seconds bound = std::chrono::seconds(30)) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  args.insert(args.begin(), TOUCHLINE_PROGRAM);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  Outcome outcome;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  if (open > 0) kill(pid, SIGKILL);
+  for (auto& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string Data() const { return folder.Path().string(); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const auto path = folder.Path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+};
+
+TEST_F(ProgramTest, ScriptedRunOpensTheExperienceAndQuitsBackToTheHost) {
+  const std::string script = Write("walk.txt",
+                                   "# the dispatcher counts down, then the match game opens\n"
+                                   "dump\n"
+                                   "wait 3\n"
+                                   "dump\n"
+                                   "tap BackButton\n"
+                                   "wait 1\n");
+  const std::string dumpFile = (folder.Path() / "dump.jsonl").string();
+  const Outcome run = RunProgram({"run", "--experience", "match", "--data-dir", Data() + "/data",
+                                  "--script", script, "--dump", dumpFile, "--seconds", "20"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("info: "), std::string::npos);
+  EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+
+  std::ifstream in(dumpFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto dumps = Lines(text.str());
+  ASSERT_EQ(dumps.size(), 3u) << "two script dumps and the final one";
+  EXPECT_NE(dumps[0].find("\"buildIndex\":0"), std::string::npos);
+  EXPECT_NE(dumps[0].find("\"name\":\"WarningPanel\""), std::string::npos);
+  EXPECT_NE(dumps[1].find("\"buildIndex\":3"), std::string::npos);
+  EXPECT_NE(dumps[1].find("\"process\":{"), std::string::npos);
+}
+
+TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
+  const std::string dir = Data();
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "scene_id", "4", "--int"}).exitCode, 0);
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "username"}).out, "Ann Lee\n");
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "scene_id"}).out, "4\n");
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "list"}).out,
+            "scene_id (int) = 4\nusername (string) = Ann Lee\n");
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "delete", "username"}).exitCode, 0);
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "username"}).exitCode, 1);
+}
+
+TEST_F(ProgramTest, DemoUserIsWrittenWhenNoneIsGiven) {
+  const std::string dir = Data();
+  ASSERT_EQ(RunProgram({"run", "--data-dir", dir, "--seconds", "0"}).exitCode, 0);
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "email"}).out, "demo.fan@example.com\n");
+}
+
+// Holds a loopback port for the test's duration.
+class PortHolder {
+ public:
+  PortHolder() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, 1);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+  }
+  ~PortHolder() { close(fd); }
+  int port = 0;
+
+ private:
+  int fd = -1;
+};
+
+TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndWriteNothing) {
+  PortHolder busy;
+  const std::string badScript = Write("bad.txt", "wait 1\njump 3\n");
+  const std::string notSettings = Write("settings.json", "{ not json");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"unknownOption", {"--fly"}, "unknown option '--fly'"},
+      {"badNumber", {"--seconds", "soon"}, "--seconds needs"},
+      {"unknownExperience", {"--experience", "cricket"}, "unknown experience 'cricket'"},
+      {"badScriptLine", {"--script", badScript}, "script line 2"},
+      {"unreadableSettings", {"--settings", Data() + "/missing.json"}, "cannot read settings"},
+      {"malformedSettings", {"--settings", notSettings}, "not a settings document"},
+      {"occupiedPort", {"--server-port", std::to_string(busy.port)}, "did not start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Data() + "/" + c.name;
+    std::vector<std::string> args = {"run", "--data-dir", dir, "--seconds", "0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/preferences.db"));
+  }
+}
+
+}  // namespace
+}  // namespace touchline::testing

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/RuntimeFixture.h"
+
+namespace touchline::testing {
+namespace {
+
+using app::ParseScript;
+using app::ScriptCommand;
+
+TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
+  std::string error;
+  const auto commands = ParseScript(
+      "wait 0.5\n\n# note\ntap 10 20\ntap Start\ndrag 1 2 30 -40 5\nkey escape\ndump\n", &error);
+  ASSERT_TRUE(commands) << error;
+  ASSERT_EQ(commands->size(), 6u);
+  EXPECT_EQ((*commands)[0].kind, ScriptCommand::Kind::Wait);
+  EXPECT_EQ((*commands)[1].kind, ScriptCommand::Kind::TapAt);
+  EXPECT_EQ((*commands)[2].objectName, "Start");
+  EXPECT_EQ((*commands)[3].steps, 5);
+  EXPECT_EQ((*commands)[3].line, 6);
+
+  for (const char* bad : {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key space", "dump now"}) {
+    EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
+    EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
+  }
+}
+
+class ScriptPlay : public RuntimeFixture {};
+
+TEST_F(ScriptPlay, TapByNameHitsTheObjectsCentreAndWaitsCountFrameTime) {
+  auto& canvas = Make("Canvas");
+  canvas.AddComponent<platform::Canvas>().SetReferenceResolution({1080, 1920});
+  auto& button = Make("Target", &canvas);
+  auto& rect = button.AddComponent<platform::RectTransform>();
+  rect.SetSizeDelta({100, 100});
+  rect.SetAnchoredPosition({200, -300});
+  button.AddComponent<platform::Image>();
+
+  std::string error;
+  int dumps = 0;
+  app::ScriptPlayer player(*ParseScript("tap Target\nwait 0.5\ndump\n", &error), [&] { ++dumps; });
+  std::vector<platform::Vector2> presses;
+  int frames = 0;
+  while (player.BeforeFrame(runtime) && frames < 200) {
+    for (const auto& e : runtime.GetInput().PointerEvents()) presses.push_back(e.position);
+    Tick();
+    ++frames;
+    if (frames == 1) {
+      for (const auto& e : runtime.GetInput().PointerEvents()) presses.push_back(e.position);
+    }
+  }
+  EXPECT_TRUE(player.Error().empty());
+  EXPECT_EQ(dumps, 1);
+  ASSERT_FALSE(presses.empty());
+  EXPECT_NEAR(presses[0].x, 540 + 200, 1);
+  EXPECT_NEAR(presses[0].y, 960 - 300, 1);
+  EXPECT_NEAR(frames, 31, 2);
+}
+
+TEST_F(ScriptPlay, TapOnAMissingObjectStopsWithItsLine) {
+  std::string error;
+  app::ScriptPlayer player(*ParseScript("wait 0\ntap Nowhere\n", &error), nullptr);
+  while (player.BeforeFrame(runtime)) Tick();
+  EXPECT_NE(player.Error().find("script line 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace touchline::testing

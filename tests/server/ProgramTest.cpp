@@ -1,0 +1,101 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "tests/server/ServerTestSupport.h"
+
+extern char** environ;
+
+namespace touchline::server::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads the child's stdout up to the first line break, giving up at the deadline.
+std::string ReadFirstLine(int fd, Clock::time_point deadline) {
+  std::string line;
+  while (Clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    char c = 0;
+    if (::read(fd, &c, 1) != 1 || c == '\n') break;
+    line.push_back(c);
+  }
+  return line;
+}
+
+bool WaitForExit(pid_t pid, Clock::time_point deadline, int& status) {
+  while (Clock::now() < deadline) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 0, 10);
+  }
+  return false;
+}
+
+TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
+  TempDir dir;
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string dataDir = (dir.Path() / "data").string();
+  std::vector<std::string> args{
+      TOUCHLINE_SERVER_BINARY, "--port", "0", "--data-dir", dataDir, "--seed", "7"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+
+  auto deadline = Clock::now() + std::chrono::seconds(20);
+  std::string root = ReadFirstLine(out[0], deadline);
+  ::close(out[0]);
+  int status = 0;
+  if (!root.starts_with("http://127.0.0.1:")) {
+    ::kill(pid, SIGKILL);
+    WaitForExit(pid, deadline, status);
+    FAIL() << "first line: " << root;
+  }
+  int port = std::stoi(root.substr(root.rfind(':') + 1));
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(5);
+  auto config = client.Get("/files/config.json");
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->status, 200);
+  EXPECT_NE(config->body.find(root + "/game/argame2/marrowind/history"), std::string::npos);
+
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(WaitForExit(pid, deadline, status));
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "secrets.json"));
+}
+
+TEST(ProgramTest, RefusesUnknownOptions) {
+  std::vector<std::string> args{TOUCHLINE_SERVER_BINARY, "--bogus", "1"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ASSERT_TRUE(WaitForExit(pid, Clock::now() + std::chrono::seconds(20), status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace touchline::server::testing

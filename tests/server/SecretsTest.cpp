@@ -1,0 +1,111 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "module/common/RequestSignature.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace touchline::server::testing {
+namespace {
+
+class SecretsTest : public ServerTest {
+ public:
+  std::filesystem::path WriteFile(const std::string& name, const std::string& content) {
+    std::filesystem::path file = dataDir->Path() / name;
+    std::ofstream(file) << content;
+    return file;
+  }
+
+  static unsigned Mode(const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 0777;
+  }
+};
+
+TEST_F(SecretsTest, GeneratedSecretsAreOwnerOnlyAndKeptAcrossRestarts) {
+  std::filesystem::path data = BaseOptions().dataDir;
+  EXPECT_EQ(Mode(data / "secrets.json"), 0600u);
+  EXPECT_EQ(Mode(data / "admin-token"), 0600u);
+  EXPECT_EQ(Mode(data), 0700u);
+  Secrets first = server->GetSecrets();
+  std::string token = server->AdminToken();
+  EXPECT_EQ(first.gameServerSecret.size(), 40u);
+  EXPECT_EQ(first.seasonServerSecret.size(), 40u);
+  EXPECT_NE(first.gameServerSecret, first.seasonServerSecret);
+  EXPECT_GE(token.size(), 32u);
+
+  Restart(BaseOptions());
+  EXPECT_EQ(server->GetSecrets().gameServerSecret, first.gameServerSecret);
+  EXPECT_EQ(server->GetSecrets().seasonServerSecret, first.seasonServerSecret);
+  EXPECT_EQ(server->AdminToken(), token);
+}
+
+TEST_F(SecretsTest, GivenSecretsFileSignsTheRequests) {
+  const std::string game(40, 'g');
+  const std::string season = "0123456789012345678901234567890123456789";
+  ServerOptions options = BaseOptions();
+  options.secretsFile =
+      WriteFile("given.json", R"({"gameServerSecret": ")" + game + R"(", "seasonServerSecret": ")" +
+                                  season + R"("})");
+  Restart(options);
+  EXPECT_EQ(server->GetSecrets().gameServerSecret, game);
+  EXPECT_EQ(server->GetSecrets().seasonServerSecret, season);
+  Fan fan;
+  std::string ts = Ts();
+  auto result = Client().Get("/game/argame2/marrowind/history?email=" + fan.email + "&ts=" + ts +
+                             "&sign=" + RequestSignature({fan.email}, game, ts));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+}
+
+TEST_F(SecretsTest, UnusableSecretsFileStopsTheStart) {
+  const std::string good(40, 's');
+  const std::pair<const char*, std::string> files[] = {
+      {"not json", "gameServerSecret=abc"},
+      {"missing season", R"({"gameServerSecret": ")" + good + R"("})"},
+      {"too short", R"({"gameServerSecret": "short", "seasonServerSecret": ")" + good + R"("})"},
+      {"not ASCII", R"({"gameServerSecret": ")" + std::string(38, 's') + "\xc3\xa9" +
+                        R"(", "seasonServerSecret": ")" + good + R"("})"},
+      {"wrong type", R"({"gameServerSecret": 12, "seasonServerSecret": ")" + good + R"("})"},
+  };
+  server->Stop();
+  for (const auto& [what, content] : files) {
+    ServerOptions options = BaseOptions();
+    options.secretsFile = WriteFile("bad.json", content);
+    std::string error;
+    EXPECT_EQ(ReferenceServer::Start(options, &error), nullptr) << what;
+    EXPECT_FALSE(error.empty()) << what;
+    EXPECT_EQ(error.find(good), std::string::npos) << "a secret in the error text";
+  }
+  ServerOptions missing = BaseOptions();
+  missing.secretsFile = dataDir->Path() / "absent.json";
+  std::string error;
+  EXPECT_EQ(ReferenceServer::Start(missing, &error), nullptr);
+}
+
+TEST_F(SecretsTest, LogHasOneLinePerRequestWithoutSecretsOrSignatures) {
+  platform::LogCapture capture(log);
+  Fan fan;
+  nlohmann::json live = LiveTarget();
+  ASSERT_EQ(PostVote(fan, OfferedResponses(live).front(), live["targetName"])->status, 200);
+  History(fan);
+  Client().Get("/game/argame2/marrowind/history?email=x&ts=1&sign=deadbeef");
+
+  std::vector<platform::LogCapture::Line> lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].message.find("GET /files/targets.json 200"), std::string::npos);
+  EXPECT_NE(lines[1].message.find("POST /game/argame2/score 200"), std::string::npos);
+  EXPECT_NE(lines[3].message.find("GET /game/argame2/marrowind/history 401"), std::string::npos);
+  for (const auto& line : lines) {
+    EXPECT_NE(line.message.find(" ms"), std::string::npos) << line.message;
+    for (const std::string& secret :
+         {server->GetSecrets().gameServerSecret, server->GetSecrets().seasonServerSecret,
+          server->AdminToken(), std::string("sign="), std::string("deadbeef"), fan.email}) {
+      EXPECT_EQ(line.message.find(secret), std::string::npos) << line.message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace touchline::server::testing
