@@ -28,8 +28,8 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.targetsFeedUrl = files + "/targets.json";
   settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
   settings.loadingPlaceholderUrl = files + "/img/loading.png";
-  settings.multipleWinnersIconUrl = files + "/img/several_winners.png";
-  settings.logoPrefix = files + "/img/";
+  settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
+  settings.logoPrefix = files + "/img/logos/";
   settings.routes = StandardRoutes();
   return settings;
 }
