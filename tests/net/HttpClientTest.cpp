@@ -12,7 +12,8 @@
 #include "tests/net/CannedReplyServer.h"
 #include "tests/net/Gate.h"
 #include "tests/net/LoopbackServer.h"
-#include "tests/net/TestCertificate.h"
+#include "tests/support/TestCertificate.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace touchline::testing {

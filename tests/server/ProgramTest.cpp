@@ -39,7 +39,7 @@ bool WaitForExit(pid_t pid, Clock::time_point deadline, int& status) {
 }
 
 TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
-  TempDir dir;
+  TempFolder dir;
   int out[2];
   ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
   posix_spawn_file_actions_t actions;

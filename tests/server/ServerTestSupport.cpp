@@ -6,19 +6,6 @@
 
 namespace touchline::server::testing {
 
-TempDir::TempDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "touchline-server-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  path = made;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 ServerOptions ServerTest::BaseOptions() {
   ServerOptions options;
   options.dataDir = dataDir->Path() / "data";
@@ -29,7 +16,7 @@ ServerOptions ServerTest::BaseOptions() {
 
 void ServerTest::SetUp() {
   clock.SetFixed(static_cast<double>(Now));
-  dataDir = std::make_unique<TempDir>();
+  dataDir = std::make_unique<TempFolder>();
   Restart(BaseOptions());
 }
 

@@ -13,21 +13,11 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "server/ReferenceServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace touchline::server::testing {
 
-// A scratch folder removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path; }
-
- private:
-  std::filesystem::path path;
-};
+using touchline::testing::TempFolder;
 
 // A fan as the module would identify one.
 struct Fan {
@@ -72,7 +62,7 @@ class ServerTest : public ::testing::Test {
 
   platform::WallClock clock;
   platform::Log log;
-  std::unique_ptr<TempDir> dataDir;
+  std::unique_ptr<TempFolder> dataDir;
   std::unique_ptr<ReferenceServer> server;
 };
 

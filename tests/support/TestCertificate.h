@@ -15,17 +15,4 @@ struct TestCertificate {
 TestCertificate MakeSelfSigned(const std::filesystem::path& folder, const std::string& name,
                                const std::string& subjectAltName);
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path; }
-
- private:
-  std::filesystem::path path;
-};
-
 }  // namespace touchline::testing

@@ -1,4 +1,4 @@
-#include "tests/net/TestCertificate.h"
+#include "tests/support/TestCertificate.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -64,16 +64,6 @@ TestCertificate MakeSelfSigned(const std::filesystem::path& folder, const std::s
     return {};
   }
   return made;
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "touchline-net-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace touchline::testing
