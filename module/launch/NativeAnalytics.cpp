@@ -1,5 +1,6 @@
 #include "module/launch/NativeAnalytics.h"
 
+#include "module/launch/AnalyticsLogLine.h"
 #include "module/launch/BooleanWord.h"
 #include "platform/host/HostConnection.h"
 #include "platform/storage/Stores.h"
@@ -52,8 +53,7 @@ void NativeAnalytics::Forward(std::string_view builder, std::vector<std::string_
 
 std::string NativeAnalytics::PageStart(std::string_view resourceMajor,
                                        std::string_view resourceMinor) {
-  GetLog().Info("[NativeAnalytics] PageStart " + std::string(resourceMajor) + " " +
-                std::string(resourceMinor));
+  GetLog().Info(AnalyticsLogLine("PageStart", {resourceMajor, resourceMinor}));
   if (Forwarding()) Forward("getIntentForStartPageView", {resourceMajor, resourceMinor});
   return {};
 }
@@ -62,9 +62,8 @@ void NativeAnalytics::TrackCustomWithResource(std::string_view typeMajor,
                                               std::string_view typeMinor,
                                               std::string_view resourceMajor,
                                               std::string_view resourceMinor) {
-  GetLog().Info("[NativeAnalytics] TrackCustomWithResource " + std::string(typeMajor) + " " +
-                std::string(typeMinor) + " " + std::string(resourceMajor) + " " +
-                std::string(resourceMinor));
+  GetLog().Info(AnalyticsLogLine("TrackCustomWithResource",
+                                 {typeMajor, typeMinor, resourceMajor, resourceMinor}));
   if (Forwarding()) {
     Forward("getIntentForTrackCustomWithResource",
             {typeMajor, typeMinor, resourceMajor, resourceMinor});
@@ -72,7 +71,7 @@ void NativeAnalytics::TrackCustomWithResource(std::string_view typeMajor,
 }
 
 void NativeAnalytics::PageEnd(std::string_view key) {
-  GetLog().Info("[NativeAnalytics] PageEnd " + std::string(key));
+  GetLog().Info(AnalyticsLogLine("PageEnd", {key}));
   if (Forwarding()) Forward("getIntentForEndPageView", {});
 }
 

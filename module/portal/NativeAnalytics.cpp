@@ -1,5 +1,6 @@
 #include "module/portal/NativeAnalytics.h"
 
+#include "module/launch/AnalyticsLogLine.h"
 #include "module/launch/BooleanWord.h"
 #include "platform/storage/Stores.h"
 
@@ -19,8 +20,7 @@ void NativeAnalytics::Start() {
 
 std::string NativeAnalytics::PageStart(std::string_view resourceMajor,
                                        std::string_view resourceMinor) {
-  GetLog().Info("[NativeAnalytics] PageStart " + std::string(resourceMajor) + " " +
-                std::string(resourceMinor));
+  GetLog().Info(AnalyticsLogLine("PageStart", {resourceMajor, resourceMinor}));
   return {};
 }
 
@@ -28,18 +28,16 @@ void NativeAnalytics::TrackCustomWithResource(std::string_view typeMajor,
                                               std::string_view typeMinor,
                                               std::string_view resourceMajor,
                                               std::string_view resourceMinor) {
-  GetLog().Info("[NativeAnalytics] TrackCustomWithResource " + std::string(typeMajor) + " " +
-                std::string(typeMinor) + " " + std::string(resourceMajor) + " " +
-                std::string(resourceMinor));
+  GetLog().Info(AnalyticsLogLine("TrackCustomWithResource",
+                                 {typeMajor, typeMinor, resourceMajor, resourceMinor}));
 }
 
 void NativeAnalytics::TrackCustom(std::string_view typeMajor, std::string_view typeMinor) {
-  GetLog().Info("[NativeAnalytics] TrackCustom " + std::string(typeMajor) + " " +
-                std::string(typeMinor));
+  GetLog().Info(AnalyticsLogLine("TrackCustom", {typeMajor, typeMinor}));
 }
 
 void NativeAnalytics::PageEnd(std::string_view key) {
-  GetLog().Info("[NativeAnalytics] PageEnd " + std::string(key));
+  GetLog().Info(AnalyticsLogLine("PageEnd", {key}));
 }
 
 }  // namespace touchline::ARPortalSubmodule
