@@ -15,6 +15,7 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
+constexpr std::size_t WorkerThreads = 128;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
 
 std::int64_t WholeSeconds(const platform::WallClock& clock) {
@@ -103,6 +104,10 @@ bool ReferenceServer::Listen(std::string* error) {
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);
+  // A client opens one connection per parallel request (a match day's headshots at once), and
+  // every open keep-alive connection holds a worker; the library's default pool of about one
+  // worker per core would queue them behind idle connections.
+  http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
   http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(timingMutex);
     requestStarts[&request] = std::chrono::steady_clock::now();
