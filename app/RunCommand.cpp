@@ -12,6 +12,8 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
+#include "module/match/data/DataDispatcher.h"
+#include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
@@ -99,6 +101,41 @@ std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
     out += value(call.arguments[i]);
   }
   return out + "]}";
+}
+
+// The experiences' process-wide state: what the image lookups hold and what is downloading.
+void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
+  auto lookup = [](std::string& out, const auto& images) {
+    out += "{\"count\":" + std::to_string(images.size()) + ",\"images\":[";
+    bool first = true;
+    for (const auto& [url, texture] : images) {
+      if (!first) out += ',';
+      first = false;
+      out += "{\"url\":\"" + platform::JsonEscaped(url) + "\"";
+      if (texture) {
+        out += ",\"width\":" + std::to_string(texture->Width()) +
+               ",\"height\":" + std::to_string(texture->Height());
+      }
+      out += '}';
+    }
+    out += "]}";
+  };
+  dump.AddProcessSection("headshotLookup", [&runtime, lookup](std::string& out) {
+    lookup(out, DataDispatcher::UltimateHeadshotLookup(runtime));
+  });
+  dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
+    lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
+  });
+  dump.AddProcessSection("downloading", [&runtime](std::string& out) {
+    out += '[';
+    bool first = true;
+    for (const std::string& url : DataDispatcher::CurrentlyDownloading(runtime)) {
+      if (!first) out += ',';
+      first = false;
+      out += "\"" + platform::JsonEscaped(url) + "\"";
+    }
+    out += ']';
+  });
 }
 
 }  // namespace
@@ -196,6 +233,7 @@ int RunModule(const RunOptions& options) {
   runtime.System<platform::HttpClient>().SetSettings(http);
 
   SceneDump dump;
+  AddProcessSections(dump, runtime);
   auto writeDump = [&] { dumpTarget.WriteLine(dump.Write(runtime)); };
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), writeDump);

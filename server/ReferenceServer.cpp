@@ -1,5 +1,7 @@
 #include "server/ReferenceServer.h"
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include <cmath>
@@ -15,7 +17,8 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
-constexpr std::size_t WorkerThreads = 128;
+constexpr std::size_t WorkerThreads = 160;
+constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
 
 std::int64_t WholeSeconds(const platform::WallClock& clock) {
@@ -105,9 +108,11 @@ bool ReferenceServer::Listen(std::string* error) {
 
   http->set_payload_max_length(MaxRequestBody);
   // A client opens one connection per parallel request (a match day's headshots at once), and
-  // every open keep-alive connection holds a worker; the library's default pool of about one
-  // worker per core would queue them behind idle connections.
+  // the library gives each connection a worker for as long as it stays open: an idle
+  // keep-alive connection would hold its worker for seconds while new ones queue behind it.
+  // So the pool is wide and every connection closes after its one answer.
   http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+  http->set_keep_alive_max_count(1);
   http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(timingMutex);
     requestStarts[&request] = std::chrono::steady_clock::now();
@@ -123,12 +128,21 @@ bool ReferenceServer::Listen(std::string* error) {
   AddFileRoutes(router, *context);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
 
+  // The library listens with a backlog of 5, so a burst of parallel connects overflows the
+  // queue and the dropped ones retry after a second or more. Listening again on the same
+  // socket raises the backlog.
+  int listening = -1;
+  http->set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   port = options.port == 0 ? http->bind_to_any_port(options.host)
                            : (http->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) {
     *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
     return false;
   }
+  if (listening >= 0) ::listen(listening, ListenBacklog);
   urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
                                          ":" + std::to_string(port));
   while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();

@@ -1,6 +1,7 @@
 #include "module/scenes/SceneCatalog.h"
 
 #include "module/scenes/LaunchScene.h"
+#include "module/scenes/MatchGameScene.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "platform/runtime/Runtime.h"
 
@@ -21,8 +22,7 @@ void RegisterModuleScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
   RegisterPlaceholder(runtime, FacePaintLoader, "FacePaintLoader", "Face paint", NotBuiltYet);
   RegisterPlaceholder(runtime, FacePaintContent, "FacePaintContent", "Face paint", NotBuiltYet);
-  RegisterPlaceholder(runtime, MatchGame, "MatchGame", "Guess the first player to score",
-                      NotBuiltYet);
+  runtime.RegisterScene(MatchGame, "MatchGame", BuildMatchGameScene);
   RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");

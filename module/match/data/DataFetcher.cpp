@@ -1,0 +1,269 @@
+#include "module/match/data/DataFetcher.h"
+
+#include <utility>
+
+#include "module/common/RequestSignature.h"
+#include "module/common/Settings.h"
+#include "module/common/UnixSeconds.h"
+#include "module/match/data/Config.h"
+#include "module/match/data/DataDispatcher.h"
+#include "platform/json/JsonParser.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlQuery.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Stores.h"
+
+namespace touchline {
+
+namespace {
+
+constexpr const char* ConfigUrlKey = "config_url";
+// Score, history and prize bodies this short ("{}", "[]") mean "no data".
+constexpr std::size_t NoDataLength = 2;
+
+bool HasData(const std::string& body) {
+  return body.size() > NoDataLength;
+}
+
+// The history is saved under the user's e-mail; an address that names one of the store's own
+// entries (the feed, the cache tag, the image folder) must not overwrite it.
+bool IsOwnEntry(std::string_view key) {
+  const std::string_view folder = DataDispatcher::HeadshotsFolder;
+  return key.empty() || key == DataFetcher::TargetsKey || key == "crc" ||
+         (key.starts_with(folder) && (key.size() == folder.size() || key[folder.size()] == '/'));
+}
+
+}  // namespace
+
+void DataFetcher::Awake() {
+  const auto subscribe = [this](platform::Event<>& event, void (DataFetcher::*operation)()) {
+    event.Subscribe(*this, [this, operation] { (this->*operation)(); });
+  };
+  subscribe(StartMoTM, &DataFetcher::OnStartMoTM);
+  subscribe(GetCongif, &DataFetcher::OnGetConfig);
+  subscribe(StartPots, &DataFetcher::OnStartPots);
+  subscribe(LeaderBoardData, &DataFetcher::OnLeaderboardData);
+  subscribe(SoccerLeaderBoardData, &DataFetcher::OnSoccerLeaderboardData);
+  subscribe(StartGots, &DataFetcher::OnStartGots);
+  subscribe(FetchUserScore, &DataFetcher::GetUserScore);
+  GetUserPrizes.Subscribe(*this,
+                          [this](const std::string& targetName) { OnGetUserPrizes(targetName); });
+
+  platform::Runtime& runtime = GetRuntime();
+  const Settings& settings = runtime.Context().Get<Settings>();
+  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  configURL =
+      preferences ? preferences->GetString(ConfigUrlKey, settings.configUrl) : settings.configUrl;
+  dataURL = settings.targetsFeedUrl;
+  userPrizeData = settings.gameServerUrl + "/argame2/marrowind/prizes";
+  userHistoryData = settings.gameServerUrl + "/argame2/marrowind/history";
+  userScoreData = settings.gameServerUrl + "/argame2/marrowind/score";
+  leaderboardDataURL = settings.gameServerUrl + "/argame2/scores/leaderboard/Overall";
+  soccerLeaderboardURL = settings.seasonServerUrl + "/argame2/scores/leaderboard/soccerar";
+  playerOfTheSeasonFeedURL = settings.seasonServerUrl + "/argame2/brindles/questions?v=2";
+  goalOfTheSeasonFeedURL = settings.goalOfTheSeasonFeedUrl;
+}
+
+void DataFetcher::Start() {
+  OnGetConfig();
+  if (Config* config = Config::Instance(GetRuntime())) {
+    config->ConfigReady.Subscribe(*this, [this] { OnConfigReady(); });
+  } else {
+    GetLog().Warning("[DataFetcher] no Config in the scene");
+  }
+  MessageReceived.Subscribe(*this, [this](const std::string&) {
+    if (!isUserHistoryReceived) GetUserHistory();
+  });
+}
+
+void DataFetcher::OnConfigReady() {
+  platform::Runtime& runtime = GetRuntime();
+  const Config* config = Config::Instance(runtime);
+  if (config == nullptr || !config->ConfigModel) return;
+  const touchline::ConfigModel& model = *config->ConfigModel;
+  const Endpoints& endpoints = model.tarnsPredictor.endpoints;
+  dataURL = endpoints.mainData;
+  userPrizeData = endpoints.userPrizeData;
+  userHistoryData = endpoints.userHistoryData;
+  userScoreData = endpoints.userScoreData;
+  leaderboardDataURL = endpoints.leaderboardData;
+
+  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  DataDispatcher* dispatcher = DataDispatcher::Instance(runtime);
+  if (model.global.useCache && saves && dispatcher) {
+    if (std::optional<std::string> feed = saves->LoadString(TargetsKey)) {
+      dispatcher->OnMessageReceived(*feed);
+    }
+    if (!IsOwnEntry(dispatcher->Email)) {
+      std::optional<std::string> history = saves->LoadString(dispatcher->Email);
+      if (history && HasData(*history)) dispatcher->OnUserHistoryMessageReceived(*history);
+    }
+  }
+  RefreshData();
+}
+
+void DataFetcher::RefreshData() {
+  if (DataFetcher* instance = Instance(GetRuntime())) instance->StartMoTM.Raise();
+}
+
+void DataFetcher::OnGetConfig() {
+  Request("configuration", configURL, &DataFetcher::ConfigArrived);
+}
+
+void DataFetcher::OnStartMoTM() {
+  StopAllTasks();
+  Request("targets feed", dataURL, &DataFetcher::FeedArrived);
+}
+
+void DataFetcher::OnStartPots() {
+  StopAllTasks();
+  Request("season feed", playerOfTheSeasonFeedURL, &DataFetcher::PotsArrived);
+}
+
+void DataFetcher::OnStartGots() {
+  StopAllTasks();
+  Request("goal-of-the-season feed", goalOfTheSeasonFeedURL, &DataFetcher::GotsArrived);
+}
+
+void DataFetcher::OnLeaderboardData() {
+  StopAllTasks();
+  const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
+  const std::string email = dispatcher ? dispatcher->Email : std::string();
+  Request("leaderboard", platform::BuildUrl(leaderboardDataURL, {{"userEmail", email}}),
+          &DataFetcher::LeaderboardArrived, {{"accept", "application/json"}});
+}
+
+void DataFetcher::OnSoccerLeaderboardData() {
+  const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
+  const std::string email = dispatcher ? dispatcher->Email : std::string();
+  Request("soccer leaderboard", platform::BuildUrl(soccerLeaderboardURL, {{"userEmail", email}}),
+          &DataFetcher::SoccerLeaderboardArrived, {{"accept", "application/json"}});
+}
+
+const DataDispatcher* DataFetcher::SigningUser(std::string_view what) {
+  const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
+  if (dispatcher == nullptr) {
+    GetLog().Warning("[DataFetcher] no DataDispatcher for the " + std::string(what) + " request");
+    return nullptr;
+  }
+  return dispatcher->UserIsNotDefined() ? nullptr : dispatcher;
+}
+
+void DataFetcher::GetUserHistory() {
+  const DataDispatcher* user = SigningUser("history");
+  if (user == nullptr) return;
+  platform::Runtime& runtime = GetRuntime();
+  const std::string ts = UnixSecondsText(runtime.GetWallClock());
+  const std::string sign =
+      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  Request("history",
+          platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
+          &DataFetcher::HistoryArrived);
+}
+
+void DataFetcher::GetUserScore() {
+  const DataDispatcher* user = SigningUser("score");
+  if (user == nullptr) return;
+  platform::Runtime& runtime = GetRuntime();
+  const std::string ts = UnixSecondsText(runtime.GetWallClock());
+  const std::string sign =
+      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  Request("score",
+          platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
+          &DataFetcher::ScoreArrived);
+}
+
+void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
+  const DataDispatcher* user = SigningUser("prize");
+  if (user == nullptr) return;
+  platform::Runtime& runtime = GetRuntime();
+  const std::string ts = UnixSecondsText(runtime.GetWallClock());
+  const std::string sign = SignedRequest::UserPrize(
+      user->VornID, targetName, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  Request("prize",
+          platform::BuildUrl(
+              userPrizeData,
+              {{"vornId", user->VornID}, {"target", targetName}, {"ts", ts}, {"sign", sign}}),
+          &DataFetcher::PrizeArrived);
+}
+
+void DataFetcher::Request(std::string what, std::string url, BodyHandler handler,
+                          platform::HttpHeaders headers) {
+  StartTask(Fetch(std::move(what), std::move(url), std::move(headers), handler));
+}
+
+platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
+                                  BodyHandler handler) {
+  platform::HttpResponse reply =
+      co_await GetRuntime().System<platform::HttpClient>().Get(std::move(url), std::move(headers));
+  if (!reply.Succeeded()) {
+    GetLog().Error("[DataFetcher] " + what + " request failed (" +
+                   std::string(platform::HttpResultName(reply.result)) +
+                   (reply.status != 0 ? " " + std::to_string(reply.status) : std::string()) +
+                   "): " + reply.error);
+    co_return;
+  }
+  // No document parser takes more; a body this large must not replace a saved one either.
+  if (reply.body.size() > platform::JsonParser::DefaultMaxBytes) {
+    GetLog().Error("[DataFetcher] " + what + " body of " + std::to_string(reply.body.size()) +
+                   " bytes is over the document limit");
+    co_return;
+  }
+  (this->*handler)(std::move(reply.body));
+}
+
+void DataFetcher::ConfigArrived(std::string body) {
+  ConfigReceived.Raise(body);
+}
+
+void DataFetcher::FeedArrived(std::string body) {
+  if (const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves) {
+    saves->SaveString(TargetsKey, body);
+  }
+  MessageReceived.Raise(body);
+}
+
+void DataFetcher::PotsArrived(std::string body) {
+  PotsMessageReceived.Raise(body);
+}
+
+void DataFetcher::GotsArrived(std::string body) {
+  GotsMessageReceived.Raise(body);
+}
+
+void DataFetcher::LeaderboardArrived(std::string body) {
+  LeaderboardMessageReceived.Raise(body);
+}
+
+void DataFetcher::SoccerLeaderboardArrived(std::string body) {
+  SoccerLeaderboardMessageReceived.Raise(body);
+}
+
+void DataFetcher::HistoryArrived(std::string body) {
+  isUserHistoryReceived = true;
+  if (!HasData(body)) {
+    isUserHistoryReceived = false;
+    return;
+  }
+  const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
+  const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves;
+  if (dispatcher && saves) {
+    if (IsOwnEntry(dispatcher->Email)) {
+      GetLog().Warning("[DataFetcher] the history is not kept: its key would be a store entry");
+    } else {
+      saves->SaveString(dispatcher->Email, body);
+    }
+  }
+  UserHistoryReceived.Raise(body);
+}
+
+void DataFetcher::ScoreArrived(std::string body) {
+  isUserScoreReceived = HasData(body);
+  if (isUserScoreReceived) UserScoreReceived.Raise(body);
+}
+
+void DataFetcher::PrizeArrived(std::string body) {
+  if (HasData(body)) UserPrizeReceived.Raise(body);
+}
+
+}  // namespace touchline

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/net/HttpResponse.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/SingletonComponent.h"
+#include "platform/runtime/Task.h"
+
+namespace touchline {
+
+class DataDispatcher;
+
+// The match game's and the season vote's only reader of the servers. Each body goes on
+// unparsed through an event; the last targets feed and the user's history are kept in the
+// save store so that a later run can show them before the network answers.
+class DataFetcher : public platform::SingletonComponent<DataFetcher> {
+ public:
+  platform::Event<const std::string&> MessageReceived;
+  platform::Event<const std::string&> ConfigReceived;
+  platform::Event<const std::string&> UserScoreReceived;
+  platform::Event<const std::string&> UserHistoryReceived;
+  platform::Event<const std::string&> UserPrizeReceived;
+  platform::Event<const std::string&> PotsMessageReceived;
+  platform::Event<const std::string&> GotsMessageReceived;
+  platform::Event<> StartMoTM;
+  platform::Event<> GetCongif;
+  platform::Event<> StartPots;
+  platform::Event<> LeaderBoardData;
+  platform::Event<> SoccerLeaderBoardData;
+  platform::Event<> StartGots;
+  platform::Event<const std::string&> LeaderboardMessageReceived;
+  platform::Event<const std::string&> SoccerLeaderboardMessageReceived;
+  platform::Event<> FetchUserScore;
+  platform::Event<const std::string&> GetUserPrizes;
+
+  // Save-store entry of the last targets feed; the history is kept under the user's e-mail.
+  static constexpr const char* TargetsKey = "targets";
+
+  // The requests. Those that stop all first drop every pending request of this component.
+  void OnGetConfig();
+  void OnStartMoTM();
+  void OnStartPots();
+  void OnStartGots();
+  void OnLeaderboardData();
+  void OnSoccerLeaderboardData();
+  void GetUserHistory();
+  void GetUserScore();
+  void OnGetUserPrizes(const std::string& targetName);
+  // Asks the instance for the targets feed.
+  void RefreshData();
+
+  bool IsUserScoreReceived() const { return isUserScoreReceived; }
+  bool IsUserHistoryReceived() const { return isUserHistoryReceived; }
+
+  std::string_view TypeName() const override { return "DataFetcher"; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  using BodyHandler = void (DataFetcher::*)(std::string body);
+
+  void OnConfigReady();
+  // A GET awaited on this component; the body goes to `handler` on success.
+  platform::Task Fetch(std::string what, std::string url, platform::HttpHeaders headers,
+                       BodyHandler handler);
+  void Request(std::string what, std::string url, BodyHandler handler,
+               platform::HttpHeaders headers = {});
+  // The dispatcher, for the signed requests; null (and a logged reason) when the user must
+  // not be asked for.
+  const DataDispatcher* SigningUser(std::string_view what);
+
+  void ConfigArrived(std::string body);
+  void FeedArrived(std::string body);
+  void PotsArrived(std::string body);
+  void GotsArrived(std::string body);
+  void LeaderboardArrived(std::string body);
+  void SoccerLeaderboardArrived(std::string body);
+  void HistoryArrived(std::string body);
+  void ScoreArrived(std::string body);
+  void PrizeArrived(std::string body);
+
+  std::string configURL;
+  std::string dataURL;
+  std::string userPrizeData;
+  std::string userHistoryData;
+  std::string userScoreData;
+  std::string leaderboardDataURL;
+  std::string soccerLeaderboardURL;
+  std::string playerOfTheSeasonFeedURL;
+  std::string goalOfTheSeasonFeedURL;
+  bool isUserScoreReceived = false;
+  bool isUserHistoryReceived = false;
+};
+
+}  // namespace touchline

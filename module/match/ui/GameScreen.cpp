@@ -1,0 +1,60 @@
+#include "module/match/ui/GameScreen.h"
+
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiTweens.h"
+
+namespace touchline {
+
+using platform::CanvasGroup;
+
+CanvasGroup* GameScreen::ScreenCG() const {
+  CanvasGroup* group = screenCG.Get();
+  return group != nullptr && !group->IsDestroyed() ? group : nullptr;
+}
+
+void GameScreen::Awake() {
+  if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
+    screenCG = platform::MakeWeak(*group);
+  } else {
+    GetLog().Warning(MissingGroupMessage);
+  }
+  ShowScreen.Subscribe(*this, [this] { OnShowScreen(); });
+  HideScreen.Subscribe(*this, [this] { OnHideScreen(); });
+}
+
+void GameScreen::OnShowScreen() {
+  // The scene may add the group after creation; without one the stored group stays in use.
+  if (CanvasGroup* found = GetComponent<CanvasGroup>()) {
+    screenCG = platform::MakeWeak(*found);
+  } else {
+    GetLog().Warning(MissingGroupMessage);
+  }
+  CanvasGroup* group = ScreenCG();
+  if (group == nullptr) return;
+  Fade(*group, 1, ShowScreenComplete);
+  group->SetInteractable(true);
+  group->SetBlocksRaycasts(true);
+}
+
+void GameScreen::OnHideScreen() {
+  CanvasGroup* group = ScreenCG();
+  if (group == nullptr) return;
+  Fade(*group, 0, HideScreenComplete);
+  // Taps pass at once, not at the end of the fade, so what lies below is usable right away.
+  group->SetInteractable(false);
+  group->SetBlocksRaycasts(false);
+}
+
+void GameScreen::Fade(CanvasGroup& group, float alpha, const platform::Event<>& complete) {
+  // The fade lives with the group; the completion must not reach a screen destroyed meanwhile.
+  auto self = platform::MakeWeak(*this);
+  platform::Fade(group, alpha, FadeSeconds).OnComplete([self, &complete] {
+    const GameScreen* screen = self.Get();
+    if (screen != nullptr && !screen->IsDestroyed()) complete.Raise();
+  });
+}
+
+}  // namespace touchline

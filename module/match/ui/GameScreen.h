@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/WeakRef.h"
+
+namespace touchline::platform {
+class CanvasGroup;
+}
+
+namespace touchline {
+
+// Base of every full-screen panel and popup: raising ShowScreen or HideScreen fades the screen's
+// opacity group in or out over half a second and announces the end of each fade.
+class GameScreen : public platform::Component {
+ public:
+  static constexpr float FadeSeconds = 0.5f;
+  static constexpr std::string_view MissingGroupMessage =
+      "<color=yellow>Screen does not have canvasgroup</color>";
+
+  std::string_view TypeName() const override { return "GameScreen"; }
+
+  // Derived screens with a creation step of their own call this first, so that the base's
+  // handlers run before their own subscriptions.
+  void Awake() override;
+
+  // The group taken at creation (or the last show); null without one.
+  platform::CanvasGroup* ScreenCG() const;
+
+  platform::Event<> ShowScreen;
+  platform::Event<> HideScreen;
+  platform::Event<> ShowScreenComplete;
+  platform::Event<> HideScreenComplete;
+
+ private:
+  void OnShowScreen();
+  void OnHideScreen();
+  void Fade(platform::CanvasGroup& group, float alpha, const platform::Event<>& complete);
+
+  platform::WeakRef<platform::CanvasGroup> screenCG;
+};
+
+}  // namespace touchline
