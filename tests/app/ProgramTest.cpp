@@ -115,6 +115,23 @@ TEST_F(ProgramTest, ScriptedRunOpensTheExperienceAndQuitsBackToTheHost) {
   EXPECT_NE(dumps[1].find("\"process\":{"), std::string::npos);
 }
 
+TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
+  const Outcome run = RunProgram({"run", "--experience", "match", "--data-dir", Data(),
+                                  "--seconds", "8", "--dump", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_FALSE(dumps.empty());
+  const std::string& last = dumps.back();
+  EXPECT_NE(last.find("\"name\":\"MatchGame\""), std::string::npos);
+  const std::string countKey = "\"headshotLookup\":{\"count\":";
+  const std::size_t lookup = last.find(countKey);
+  ASSERT_NE(lookup, std::string::npos) << last.substr(0, 300);
+  const int count = std::stoi(last.substr(lookup + countKey.size()));
+  EXPECT_GT(count, 20) << "headshots and logos of the feed";
+  EXPECT_NE(last.find("_dark.png"), std::string::npos) << "team logos";
+  EXPECT_NE(last.find("matches in the feed"), std::string::npos);
+}
+
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
   const std::string dir = Data();
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);
