@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/support/TargetsFeed.h"
 #include "platform/json/JsonParser.h"
 
 namespace {
@@ -88,50 +89,8 @@ struct TargetsDataModel {
   }
 };
 
-constexpr const char* positions[] = {"Goalkeeper", "Defender", "Midfielder", "Forward"};
-// Names of the lengths a squad list has: some fit a string's inline buffer, some do not.
-constexpr const char* firstNames[] = {"Kai",    "Bukayo",  "Martin",    "Gabriel", "William",
-                                      "Declan", "Leandro", "Oleksandr", "Ben",     "Jakub"};
-constexpr const char* lastNames[] = {"Saka",   "Odegaard",        "Jesus",     "Saliba",
-                                     "Rice",   "Trossard",        "Zinchenko", "White",
-                                     "Kiwior", "Martinelli Silva"};
-
-// 200 targets of 30 responses each, in the feed's key order.
-std::string MakeFeed() {
-  nlohmann::json targets = nlohmann::json::array();
-  for (int t = 0; t < 200; ++t) {
-    nlohmann::json responses = nlohmann::json::array();
-    for (int r = 0; r < 30; ++r) {
-      const std::string id = std::to_string(100000 + t * 30 + r);
-      responses.push_back({{"response", "resp-" + std::to_string(t) + "-" + std::to_string(r)},
-                           {"votes", (t * 7919 + r * 104729) % 50000},
-                           {"metaData",
-                            {{"playerName", std::string(firstNames[(t + r) % 10]) + " " +
-                                                lastNames[(t * 3 + r) % 10]},
-                             {"playerId", "p" + id},
-                             {"playerNumber", std::to_string(1 + r)},
-                             {"playerImage", "https://files.example.com/headshots/" + id + ".png"},
-                             {"playerPosition", positions[r % 4]},
-                             {"playerEnabled", r % 5 != 0},
-                             {"correct", r == t % 30}}}});
-    }
-    const double start = 1.7e12 + t * 86400000.0;
-    targets.push_back({{"targetName", "match-2024-" + std::to_string(t)},
-                       {"startTime", start},
-                       {"endTime", start + 6300000.0},
-                       {"responses", std::move(responses)},
-                       {"metaData",
-                        {{"homeTeam", "HOM"},
-                         {"awayTeam", "AWY"},
-                         {"gameId", "g" + std::to_string(900000 + t)},
-                         {"correct", false},
-                         {"title", "Matchday " + std::to_string(t + 1)}}}});
-  }
-  return nlohmann::json{{"targets", std::move(targets)}}.dump();
-}
-
 const std::string& Feed() {
-  static const std::string feed = MakeFeed();
+  static const std::string feed = touchline::bench::MakeTargetsFeed();
   return feed;
 }
 

@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/TargetsFeed.h"
 #include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/TargetsDataModel.h"
@@ -19,46 +21,10 @@ namespace {
 using touchline::DataDispatcher;
 using touchline::TargetsDataModel;
 
-constexpr const char* Positions[] = {"Goalkeeper", "Defender", "Midfielder", "Forward"};
-constexpr const char* FirstNames[] = {"Kai",    "Bukayo",  "Martin",    "Gabriel", "William",
-                                      "Declan", "Leandro", "Oleksandr", "Ben",     "Jakub"};
-constexpr const char* LastNames[] = {"Saka",   "Odegaard",        "Jesus",     "Saliba",
-                                     "Rice",   "Trossard",        "Zinchenko", "White",
-                                     "Kiwior", "Martinelli Silva"};
-constexpr const char* Teams[] = {"HRB", "KST", "MWL", "DNV", "PRT"};
-
-std::string MakeFeed() {
-  std::string feed = R"({"targets":[)";
-  for (int t = 0; t < 200; ++t) {
-    if (t) feed += ',';
-    const double start = 1.7e12 + t * 86400000.0;
-    feed += R"({"targetName":"match-2024-)" + std::to_string(t) + R"(","startTime":)" +
-            std::to_string(static_cast<long long>(start)) + R"(,"endTime":)" +
-            std::to_string(static_cast<long long>(start + 6300000.0)) + R"(,"responses":[)";
-    for (int r = 0; r < 30; ++r) {
-      if (r) feed += ',';
-      const std::string id = std::to_string(100000 + t * 30 + r);
-      feed += R"({"response":"resp-)" + std::to_string(t) + "-" + std::to_string(r) +
-              R"(","votes":)" + std::to_string((t * 7919 + r * 104729) % 50000) +
-              R"(,"metaData":{"playerName":")" + FirstNames[(t + r) % 10] + " " +
-              LastNames[(t * 3 + r) % 10] + R"(","playerId":"p)" + id + R"(","playerNumber":")" +
-              std::to_string(1 + r) + R"(","playerImage":"https://files.example.com/headshots/)" +
-              id + R"(.png","playerPosition":")" + Positions[r % 4] + R"(","playerEnabled":)" +
-              (r % 5 != 0 ? "true" : "false") + R"(,"correct":)" +
-              (r == t % 30 ? "true" : "false") + "}}";
-    }
-    feed += R"(],"metaData":{"homeTeam":")" + std::string(Teams[t % 5]) + R"(","awayTeam":")" +
-            Teams[(t + 1) % 5] + R"(","gameId":"g)" + std::to_string(900000 + t) +
-            R"(","correct":false,"title":"Matchday )" + std::to_string(t + 1) + R"("}})";
-  }
-  return feed + "]}";
-}
-
 const std::string& Feed() {
-  static const std::string feed = MakeFeed();
+  static const std::string feed = touchline::bench::MakeTargetsFeed();
   return feed;
 }
-
 void BM_FeedMapOnly(benchmark::State& state) {
   const std::string& feed = Feed();
   touchline::platform::JsonParser parser;
@@ -85,13 +51,14 @@ void BM_FeedArrival(benchmark::State& state) {
   auto picture = std::make_shared<touchline::platform::Texture2D>(1, 1);
   auto& lookup = DataDispatcher::UltimateHeadshotLookup(runtime);
   const auto parsed = touchline::platform::ParseJson<TargetsDataModel>(feed);
+  auto logo = [&](std::string code) {
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return settings.logoPrefix + code + "_dark.png";
+  };
   for (const auto& target : parsed.Value.targets) {
     for (const auto& answer : target.responses) lookup[answer.metaData.playerImage] = picture;
-  }
-  for (const char* team : Teams) {
-    std::string code(team);
-    for (char& c : code) c = static_cast<char>(c - 'A' + 'a');
-    lookup[settings.logoPrefix + code + "_dark.png"] = picture;
+    lookup[logo(target.metaData.homeTeam)] = picture;
+    lookup[logo(target.metaData.awayTeam)] = picture;
   }
   lookup[settings.multipleWinnersIconUrl] = picture;
 
