@@ -38,6 +38,10 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Shutdown() {
+  if (inFrame) {
+    log.Error("Shutdown is for between frames; ignored inside a frame");
+    return;
+  }
   for (auto& object : objects) {
     if (!object->destroyRequested && object->parent == nullptr) MarkDestroyed(*object);
   }
@@ -113,6 +117,11 @@ void Runtime::LoadScene(int buildIndex) {
 }
 
 void Runtime::LoadSceneNow(int buildIndex) {
+  if (inFrame) {
+    // The frame is walking the objects this would destroy; the load waits for its end.
+    LoadScene(buildIndex);
+    return;
+  }
   if (!HasScene(buildIndex)) {
     log.Error("no scene with build index " + std::to_string(buildIndex));
     return;
@@ -172,6 +181,7 @@ void Runtime::ForEachSystem(Hook hook) {
 }
 
 void Runtime::Frame(double step) {
+  inFrame = true;
   ++frameCount;
   time += step;
   deltaTime = static_cast<float>(step);
@@ -220,6 +230,7 @@ void Runtime::Frame(double step) {
   // 9. Deferred destruction, then a pending scene load.
   FlushDestroyed();
   if (sceneLoadPending) SwitchScene(pendingScene);
+  inFrame = false;
 }
 
 void Runtime::StartPending() {

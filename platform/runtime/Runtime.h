@@ -59,7 +59,8 @@ class Runtime {
   bool HasScene(int buildIndex) const { return scenes.contains(buildIndex); }
   // Replaces the open scene at the end of this frame.
   void LoadScene(int buildIndex);
-  // Builds the scene now: for the first scene, before the first frame.
+  // Builds the scene now: for the first scene, before the first frame. Inside a frame it
+  // waits for the frame's end, as LoadScene does.
   void LoadSceneNow(int buildIndex);
   int ActiveSceneIndex() const { return activeScene; }
   std::string ActiveSceneName() const;
@@ -76,7 +77,8 @@ class Runtime {
   // Drops assets that only the registry still holds.
   std::size_t ReleaseUnreferencedAssets() { return assets.ReleaseUnreferenced(); }
   void CollectGarbage() {}
-  // Destroys every object now, with OnDisable and OnDestroy, as at the end of a run.
+  // Destroys every object now, with OnDisable and OnDestroy, as at the end of a run. Only
+  // between frames.
   void Shutdown();
 
   // Services.
@@ -161,6 +163,7 @@ class Runtime {
   double fixedAccumulator = 0;
   std::uint64_t frameCount = 0;
   bool quitRequested = false;
+  bool inFrame = false;
 };
 
 }  // namespace touchline::platform

@@ -62,6 +62,24 @@ TEST_F(SceneTest, SingletonIsRetakenAfterItsHoldersSceneIsGone) {
   EXPECT_EQ(&second->GetObject(), runtime.FindObject("director"));
 }
 
+TEST_F(SceneTest, ImmediateLoadFromInsideAFrameWaitsForTheFrameEnd) {
+  // Loading at once would free the objects the frame is still walking.
+  struct Loader : platform::Component {
+    bool* sawGameRoot = nullptr;
+    void Update() override {
+      GetRuntime().LoadSceneNow(1);
+      *sawGameRoot = GetRuntime().FindObject("gameRoot") != nullptr;
+    }
+  };
+  bool sawGameRoot = true;
+  runtime.LoadSceneNow(0);
+  runtime.CreateObject("loader").AddComponent<Loader>().sawGameRoot = &sawGameRoot;
+  Tick();
+  EXPECT_FALSE(sawGameRoot);
+  EXPECT_EQ(runtime.ActiveSceneIndex(), 1);
+  EXPECT_EQ(runtime.FindObject("loader"), nullptr);
+}
+
 TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
   runtime.LoadSceneNow(0);
   runtime.LoadScene(9);
