@@ -15,7 +15,7 @@ build: configure
 
 # Without ARGS: the match game on the embedded reference server, headless, for a few seconds.
 run: build
-	build/release/app/touchline run $(or $(ARGS),--headless --experience match --seconds 6 --dump -)
+	build/release/app/touchline run $(or $(ARGS),--headless --experience match --seconds 6)
 
 test: build
 	ctest --preset release -j $(JOBS)

@@ -259,6 +259,11 @@ int RunModule(const RunOptions& options) {
     std::this_thread::sleep_until(next);
   }
   if (options.dump) writeDump();
+  programLog.Info("ended in scene '" + runtime.ActiveSceneName() + "' with " +
+                  std::to_string(DataDispatcher::UltimateHeadshotLookup(runtime).size()) +
+                  " headshots and logos and " +
+                  std::to_string(ImageDownloader::UltimateHeadshotLookup(runtime).size()) +
+                  " pictures downloaded");
   runtime.Shutdown();
   if (embedded) embedded->Stop();
 
