@@ -181,6 +181,20 @@ void ReferenceServer::Reset() {
 }
 
 // Only the path: queries carry e-mail addresses, timestamps and signatures.
+std::size_t ReferenceServer::RequestsUnderWay() const {
+  std::lock_guard lock(timingMutex);
+  return requestStarts.size();
+}
+
+bool ReferenceServer::AwaitLoggedRequests(std::chrono::milliseconds bound) const {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (RequestsUnderWay() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
   std::string elapsed = "-";
   {

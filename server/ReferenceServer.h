@@ -53,6 +53,12 @@ class ReferenceServer {
     return store->SharingChoice(email);
   }
 
+  // Requests received whose log line is not written yet. The line follows the answer, so a
+  // client that has its answer may still find its request under way for a moment.
+  std::size_t RequestsUnderWay() const;
+  // Waits (at most `bound`) until every received request has its log line.
+  bool AwaitLoggedRequests(std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
+
   // Idempotent; ends pending delays and joins the listener.
   void Stop();
 
@@ -78,7 +84,7 @@ class ReferenceServer {
   std::unique_ptr<httplib::Server> http;
   std::thread listener;
 
-  std::mutex timingMutex;
+  mutable std::mutex timingMutex;
   std::map<const httplib::Request*, std::chrono::steady_clock::time_point> requestStarts;
 };
 

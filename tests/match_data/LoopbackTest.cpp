@@ -79,6 +79,7 @@ class LoopbackTest : public testing::MatchDataFixture {
 
   // Answered requests whose line starts with `prefix` ("GET /files/img/").
   int Served(std::string_view prefix, std::string_view status = "") const {
+    EXPECT_TRUE(server->AwaitLoggedRequests());
     int count = 0;
     for (const auto& line : serverLines.Lines()) {
       if (!line.message.starts_with(prefix)) continue;

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "module/common/RequestSignature.h"
@@ -92,11 +93,19 @@ TEST_F(SecretsTest, LogHasOneLinePerRequestWithoutSecretsOrSignatures) {
   History(fan);
   Client().Get("/game/argame2/marrowind/history?email=x&ts=1&sign=deadbeef");
 
+  // The server writes a request's line after sending its answer, so the last one may lag.
+  ASSERT_TRUE(server->AwaitLoggedRequests());
   std::vector<platform::LogCapture::Line> lines = capture.Lines();
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_NE(lines[0].message.find("GET /files/targets.json 200"), std::string::npos);
-  EXPECT_NE(lines[1].message.find("POST /game/argame2/score 200"), std::string::npos);
-  EXPECT_NE(lines[3].message.find("GET /game/argame2/marrowind/history 401"), std::string::npos);
+  // Each request's line comes from its own worker, so the order may differ from the requests'.
+  auto logged = [&](const std::string& fragment) {
+    return std::any_of(lines.begin(), lines.end(), [&](const platform::LogCapture::Line& line) {
+      return line.message.find(fragment) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(logged("GET /files/targets.json 200"));
+  EXPECT_TRUE(logged("POST /game/argame2/score 200"));
+  EXPECT_TRUE(logged("GET /game/argame2/marrowind/history 401"));
   for (const auto& line : lines) {
     EXPECT_NE(line.message.find(" ms"), std::string::npos) << line.message;
     for (const std::string& secret :
