@@ -10,29 +10,23 @@ namespace touchline::server {
 void AddGameRoutes(Router& router, const RouteContext& context) {
   const RouteContext* ctx = &context;
 
-  router.Get("/game/argame2/marrowind/history", [ctx](const httplib::Request& request,
-                                                      httplib::Response& response) {
-    QueryString query(request.target);
-    std::string email = query.Get("email");
-    if (!CheckSignature(response, ctx->signatures.Verify({email}, ctx->secrets.gameServerSecret,
-                                                         query.Get("ts"), query.Get("sign")))) {
-      return;
-    }
-    ReplyJson(response, ctx->MakeDocuments().History(ctx->store.Targets(TargetKind::Match),
-                                                     ctx->store.VotesByEmail(email)));
-  });
-
-  router.Get("/game/argame2/marrowind/score", [ctx](const httplib::Request& request,
-                                                    httplib::Response& response) {
-    QueryString query(request.target);
-    std::string email = query.Get("email");
-    if (!CheckSignature(response, ctx->signatures.Verify({email}, ctx->secrets.gameServerSecret,
-                                                         query.Get("ts"), query.Get("sign")))) {
-      return;
-    }
-    ReplyJson(response, ctx->MakeDocuments().Score(ctx->store.Targets(TargetKind::Match),
-                                                   ctx->store.VotesByEmail(email)));
-  });
+  // History and score: both signed over the e-mail, both made from the user's match votes.
+  using UserDocument = std::string (Documents::*)(const std::vector<ScenarioTarget>&,
+                                                  const std::vector<StoredVote>&) const;
+  auto addUserDocument = [&router, ctx](const std::string& path, UserDocument make) {
+    router.Get(path, [ctx, make](const httplib::Request& request, httplib::Response& response) {
+      QueryString query(request.target);
+      std::string email = query.Get("email");
+      if (!CheckSignature(response, ctx->signatures.Verify({email}, ctx->secrets.gameServerSecret,
+                                                           query.Get("ts"), query.Get("sign")))) {
+        return;
+      }
+      ReplyJson(response, (ctx->MakeDocuments().*make)(ctx->store.Targets(TargetKind::Match),
+                                                       ctx->store.VotesByEmail(email)));
+    });
+  };
+  addUserDocument("/game/argame2/marrowind/history", &Documents::History);
+  addUserDocument("/game/argame2/marrowind/score", &Documents::Score);
 
   router.Get("/game/argame2/marrowind/prizes", [ctx](const httplib::Request& request,
                                                      httplib::Response& response) {
