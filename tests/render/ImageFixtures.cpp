@@ -68,9 +68,12 @@ std::vector<std::uint8_t> RawPng(int width, int height, int colorType, int bitDe
   return png;
 }
 
-std::vector<std::uint8_t> RawJpeg(int width, int height, int components,
-                                  std::span<const std::uint8_t> samples, bool progressive,
-                                  int quality) {
+namespace {
+// Compresses rows of `components` samples; `script`, when given, replaces the scan layout.
+std::vector<std::uint8_t> CompressJpeg(int width, int height, int components,
+                                       std::span<const std::uint8_t> samples, int quality,
+                                       bool progressive,
+                                       const std::vector<jpeg_scan_info>* script = nullptr) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -85,6 +88,10 @@ std::vector<std::uint8_t> RawJpeg(int width, int height, int components,
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  if (script) {
+    info.scan_info = script->data();
+    info.num_scans = static_cast<int>(script->size());
+  }
   jpeg_start_compress(&info, TRUE);
   const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
   while (info.next_scanline < info.image_height) {
@@ -96,6 +103,13 @@ std::vector<std::uint8_t> RawJpeg(int width, int height, int components,
   std::vector<std::uint8_t> jpeg(buffer, buffer + size);
   std::free(buffer);
   return jpeg;
+}
+}  // namespace
+
+std::vector<std::uint8_t> RawJpeg(int width, int height, int components,
+                                  std::span<const std::uint8_t> samples, bool progressive,
+                                  int quality) {
+  return CompressJpeg(width, height, components, samples, quality, progressive);
 }
 
 std::vector<std::uint8_t> ManyScanJpeg(int width, int height, int scans) {
@@ -112,32 +126,8 @@ std::vector<std::uint8_t> ManyScanJpeg(int width, int height, int scans) {
   std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37);
-
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  info.scan_info = script.data();
-  info.num_scans = static_cast<int>(script.size());
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row =
-        samples.data() + std::size_t{info.next_scanline} * static_cast<std::size_t>(width);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> jpeg(buffer, buffer + size);
-  std::free(buffer);
-  return jpeg;
+  // libjpeg's default quality, as the scan script alone would have given.
+  return CompressJpeg(width, height, 1, samples, 75, false, &script);
 }
 
 void SetPngSize(std::vector<std::uint8_t>& png, std::uint32_t width, std::uint32_t height) {
