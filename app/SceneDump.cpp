@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/json/JsonEscape.h"
+#include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -92,6 +93,8 @@ void ComponentState(std::string& out, const platform::Component& component) {
     Member(out, "interactable");
     out += button->IsInteractable() ? "true" : "false";
   }
+  platform::StateWriter writer(out, true);
+  component.WriteState(writer);
   out += '}';
 }
 

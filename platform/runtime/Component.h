@@ -13,6 +13,7 @@ namespace touchline::platform {
 class Log;
 class Object;
 class Runtime;
+class StateWriter;
 class Transform;
 
 // Behaviour attached to an object. The runtime calls the lifecycle steps below in the frame
@@ -34,6 +35,9 @@ class Component : public SubscriptionOwner {
   bool IsDestroyed() const { return destroyRequested; }
   // The name a scene dump shows for the component's type.
   virtual std::string_view TypeName() const { return "Component"; }
+  // What a scene dump shows of the component beyond its type: the state a person or a test
+  // would look at. Overrides live in libraries that link the JSON writer.
+  virtual void WriteState(StateWriter&) const {}
 
   // Frame tasks run by this component; they end when it is destroyed or its object deactivated.
   TaskId StartTask(Task task);
