@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/crypto/Digest.h"
+
 namespace touchline {
 namespace {
 
@@ -34,6 +36,17 @@ TEST(Sha512Hex, HashesUtf8BytesNotCharacters) {
   // "é" is two UTF-8 bytes; hashing it must equal hashing those bytes.
   EXPECT_EQ(Sha512Hex("caf\xc3\xa9"), Sha512Hex(std::string("caf\xc3\xa9", 5)));
   EXPECT_NE(Sha512Hex("caf\xc3\xa9"), Sha512Hex("cafe"));
+}
+
+// FIPS 180-4 examples, SHA-256 (the bundle cache's content hash).
+TEST(Sha256Hex, MatchesTheStandardsKnownAnswers) {
+  EXPECT_EQ(platform::Sha256Hex("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(platform::Sha256Hex(""),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(platform::Sha256Hex(std::string("a\0b", 3)),
+            platform::Sha256Hex(std::string("a\0b", 3)));
+  EXPECT_NE(platform::Sha256Hex(std::string("a\0b", 3)), platform::Sha256Hex("a"));
 }
 
 struct SignedCase {
