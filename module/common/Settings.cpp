@@ -30,6 +30,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.loadingPlaceholderUrl = files + "/img/loading.png";
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
+  settings.sponsorLinkUrl = files + "/pages/sponsor.html";
   settings.routes = StandardRoutes();
   return settings;
 }

@@ -45,6 +45,7 @@ struct Settings {
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
+  std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
@@ -61,6 +62,7 @@ struct Settings {
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
+                      JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
