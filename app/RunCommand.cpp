@@ -15,6 +15,7 @@
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -125,6 +126,17 @@ void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
   });
   dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
     lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
+  });
+  // A run without a window opens no browser: the links a tap would have opened show here.
+  dump.AddProcessSection("openedLinks", [&runtime](std::string& out) {
+    out += '[';
+    bool first = true;
+    for (const std::string& url : runtime.Context().Get<platform::LinkOpener>().Opened()) {
+      if (!first) out += ',';
+      first = false;
+      out += "\"" + platform::JsonEscaped(url) + "\"";
+    }
+    out += ']';
   });
   dump.AddProcessSection("downloading", [&runtime](std::string& out) {
     out += '[';
