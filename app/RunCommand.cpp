@@ -12,12 +12,11 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
-#include "module/match/data/DataDispatcher.h"
-#include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
+#include "platform/json/ProcessStateRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -102,41 +101,6 @@ std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
     out += value(call.arguments[i]);
   }
   return out + "]}";
-}
-
-// The experiences' process-wide state: what the image lookups hold and what is downloading.
-void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
-  auto lookup = [](std::string& out, const auto& images) {
-    out += "{\"count\":" + std::to_string(images.size()) + ",\"images\":[";
-    bool first = true;
-    for (const auto& [url, texture] : images) {
-      if (!first) out += ',';
-      first = false;
-      out += "{\"url\":\"" + platform::JsonEscaped(url) + "\"";
-      if (texture) {
-        out += ",\"width\":" + std::to_string(texture->Width()) +
-               ",\"height\":" + std::to_string(texture->Height());
-      }
-      out += '}';
-    }
-    out += "]}";
-  };
-  dump.AddProcessSection("headshotLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, DataDispatcher::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("downloading", [&runtime](std::string& out) {
-    out += '[';
-    bool first = true;
-    for (const std::string& url : DataDispatcher::CurrentlyDownloading(runtime)) {
-      if (!first) out += ',';
-      first = false;
-      out += "\"" + platform::JsonEscaped(url) + "\"";
-    }
-    out += ']';
-  });
 }
 
 // One run of the module, phase by phase. A phase that fails gives the reason the run cannot
@@ -253,7 +217,6 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
   httpSettings.caBundlePath = settings.caBundle;
   http.SetSettings(httpSettings);
 
-  AddProcessSections(dump, *runtime);
   if (script) {
     player.emplace(std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); });
   }
@@ -303,11 +266,9 @@ void ModuleRun::RunFrames() {
 
 int ModuleRun::Finish() {
   if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
-  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "' with " +
-                  std::to_string(DataDispatcher::UltimateHeadshotLookup(*runtime).size()) +
-                  " headshots and logos and " +
-                  std::to_string(ImageDownloader::UltimateHeadshotLookup(*runtime).size()) +
-                  " pictures downloaded");
+  const std::string summary = runtime->Context().Get<platform::ProcessStateRegistry>().Summary();
+  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
+                  (summary.empty() ? "" : " with " + summary));
   const bool quit = runtime->QuitRequested();
   runtime->Shutdown();
   runtime.reset();
