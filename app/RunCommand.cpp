@@ -204,15 +204,15 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
              std::to_string(route.sceneIndex) + ", which no scene has";
     }
   }
-  runtime->Context().Get<Settings>() = settings;
+  runtime->GetContext().Get<Settings>() = settings;
   if (options.phoneBridge) {
     auto bridge = std::make_shared<platform::RecordingHostBridge>();
     bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
       std::cout << CallAsJson(call) << std::endl;
     };
-    runtime->Context().Get<platform::HostConnection>().bridge = bridge;
+    runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
   }
-  platform::HttpClient& http = runtime->System<platform::HttpClient>();
+  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();
   httpSettings.caBundlePath = settings.caBundle;
   http.SetSettings(httpSettings);
@@ -239,7 +239,7 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
-  runtime->Context().Get<platform::Stores>() = std::move(stores);
+  runtime->GetContext().Get<platform::Stores>() = std::move(stores);
   return std::nullopt;
 }
 
@@ -266,7 +266,7 @@ void ModuleRun::RunFrames() {
 
 int ModuleRun::Finish() {
   if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
-  const std::string summary = runtime->Context().Get<platform::ProcessStateRegistry>().Summary();
+  const std::string summary = runtime->GetContext().Get<platform::ProcessStateRegistry>().Summary();
   programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
                   (summary.empty() ? "" : " with " + summary));
   const bool quit = runtime->QuitRequested();

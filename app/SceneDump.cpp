@@ -161,7 +161,7 @@ std::string SceneDump::Write(platform::Runtime& runtime) const {
   Member(out, "process");
   out += '{';
   platform::StateWriter process(out, false);
-  runtime.Context().Get<platform::ProcessStateRegistry>().WriteSections(process);
+  runtime.GetContext().Get<platform::ProcessStateRegistry>().WriteSections(process);
   out += "}}";
   return out;
 }

@@ -30,7 +30,7 @@ void WriteLookup(platform::StateWriter& writer, const Lookup& images) {
 }  // namespace
 
 void RegisterMatchGameState(platform::Runtime& runtime) {
-  auto& registry = runtime.Context().Get<platform::ProcessStateRegistry>();
+  auto& registry = runtime.GetContext().Get<platform::ProcessStateRegistry>();
   platform::Runtime* rt = &runtime;
   registry.AddSection("headshotLookup", [rt](platform::StateWriter& writer) {
     WriteLookup(writer, DataDispatcher::UltimateHeadshotLookup(*rt));
