@@ -17,6 +17,7 @@
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/VotingScreen.h"
 #include "module/scenes/Look.h"
+#include "module/scenes/MatchGameState.h"
 #include "module/scenes/MatchHeader.h"
 #include "module/scenes/MatchScreens.h"
 #include "module/scenes/SceneKit.h"
@@ -49,6 +50,7 @@ platform::CanvasGroup& MakeCover(Object& canvas, std::string name, platform::Col
 }  // namespace
 
 void BuildMatchGameScene(platform::Runtime& runtime) {
+  RegisterMatchGameState(runtime);
   // Each service on an object of its own name, as the dump shows them.
   runtime.CreateObject("Config").AddComponent<Config>();
   runtime.CreateObject("DataFetcher").AddComponent<DataFetcher>();
@@ -69,7 +71,7 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   controller.leaderboardScreen = MakeWeak(BuildLeaderboardScreen(canvas));
   controller.rewardsScreen = MakeWeak(BuildRewardsScreen(canvas));
   controller.instructionScreen =
-      MakeWeak(BuildInstructionScreen(canvas, runtime.Context().Get<Settings>().sponsorLinkUrl));
+      MakeWeak(BuildInstructionScreen(canvas, runtime.GetContext().Get<Settings>().sponsorLinkUrl));
   controller.headlineArea = MakeWeak(BuildHeadlineArea(canvas));
   BuildPrefrencesPopUpScreen(canvas);
 

@@ -105,7 +105,7 @@ void LinkOpener::WaitForLaunchers() {
 }
 
 OpenUrlResult OpenUrl(Runtime& runtime, std::string_view url) {
-  return runtime.Context().Get<LinkOpener>().Open(url, runtime.GetLog());
+  return runtime.GetContext().Get<LinkOpener>().Open(url, runtime.GetLog());
 }
 
 }  // namespace touchline::platform

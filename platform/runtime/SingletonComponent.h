@@ -16,17 +16,17 @@ class SingletonComponent : public Base {
   static_assert(std::is_base_of_v<Component, Base>);
 
  public:
-  static T* Instance(Runtime& runtime) { return runtime.Context().Get<Slot>().holder; }
+  static T* Instance(Runtime& runtime) { return runtime.GetContext().Get<Slot>().holder; }
   bool IsInstance() const { return Instance(this->GetRuntime()) == this; }
 
  protected:
   void OnAttached() override {
     Base::OnAttached();
-    Slot& slot = this->GetRuntime().Context().template Get<Slot>();
+    Slot& slot = this->GetRuntime().GetContext().template Get<Slot>();
     if (slot.holder == nullptr) slot.holder = static_cast<T*>(this);
   }
   void OnDetached() override {
-    Slot& slot = this->GetRuntime().Context().template Get<Slot>();
+    Slot& slot = this->GetRuntime().GetContext().template Get<Slot>();
     if (slot.holder == this) slot.holder = nullptr;
     Base::OnDetached();
   }

@@ -49,7 +49,7 @@ TEST_F(LinkOpenerRunTest, RecordsByDefaultAndRefusesWhatIsNotAWebLink) {
   EXPECT_EQ(platform::OpenUrl(runtime, "https://club.example/a"), OpenUrlResult::Recorded);
   EXPECT_EQ(platform::OpenUrl(runtime, "file:///etc/passwd"), OpenUrlResult::Refused);
   EXPECT_EQ(platform::OpenUrl(runtime, "http://club.example/b"), OpenUrlResult::Recorded);
-  EXPECT_EQ(runtime.Context().Get<LinkOpener>().Opened(),
+  EXPECT_EQ(runtime.GetContext().Get<LinkOpener>().Opened(),
             (std::vector<std::string>{"https://club.example/a", "http://club.example/b"}));
   EXPECT_TRUE(logged.Contains(platform::Log::Level::Warning, "refused"));
 }

@@ -234,11 +234,11 @@ TEST_F(ControllerTest, StartGivesTextsTheFontAndWritesTheSharingChoice) {
 
 TEST_F(ControllerTest, HeaderBackReleasesAssetsAndQuits) {
   ReachPostMode();
-  runtime.Assets().Add(std::make_shared<platform::Asset>());
-  const std::size_t assets = runtime.Assets().Count();
+  runtime.GetAssets().Add(std::make_shared<platform::Asset>());
+  const std::size_t assets = runtime.GetAssets().Count();
   Tap("backIcon");
   EXPECT_TRUE(runtime.QuitRequested());
-  EXPECT_EQ(runtime.Assets().Count(), assets - 1);
+  EXPECT_EQ(runtime.GetAssets().Count(), assets - 1);
 }
 
 // Counts physics steps.

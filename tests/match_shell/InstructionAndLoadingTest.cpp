@@ -46,7 +46,7 @@ TEST_F(InstructionAndLoadingTest, ExitDropsPendingCallsAndOpensVotingOncePerTap)
 TEST_F(InstructionAndLoadingTest, SponsorTapRecordsItsLinkInARunWithoutWindow) {
   ReachInstructions();
   Tap("instructionSponsor");
-  EXPECT_EQ(runtime.Context().Get<platform::LinkOpener>().Opened(),
+  EXPECT_EQ(runtime.GetContext().Get<platform::LinkOpener>().Opened(),
             std::vector<std::string>{SponsorLink});
   EXPECT_EQ(Controller().CurrentScreen(), S::Voting) << "the tap changes no screen";
 }

@@ -70,8 +70,8 @@ class ShellFixture : public RuntimeFixture {
 
   // Builds the scene and runs its first frame: the controller has started, post mode.
   void StartScene() {
-    runtime.Context().Get<platform::Stores>() = platform::Stores{preferences, saves};
-    runtime.Context().Get<Settings>() = settings;
+    runtime.GetContext().Get<platform::Stores>() = platform::Stores{preferences, saves};
+    runtime.GetContext().Get<Settings>() = settings;
     scenes::RegisterModuleScenes(runtime);
     runtime.LoadSceneNow(scenes::MatchGame);
     Tick();

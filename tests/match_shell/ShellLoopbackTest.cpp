@@ -43,7 +43,7 @@ class ShellLoopbackTest : public ShellFixture {
   void Restart() {
     runtime.LoadSceneNow(scenes::OutsideModule);
     Tick();
-    runtime.Context().Clear();
+    runtime.GetContext().Clear();
     StartScene();
   }
 

@@ -51,8 +51,8 @@ void DataFetcher::Awake() {
                           [this](const std::string& targetName) { OnGetUserPrizes(targetName); });
 
   platform::Runtime& runtime = GetRuntime();
-  const Settings& settings = runtime.Context().Get<Settings>();
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const Settings& settings = runtime.GetContext().Get<Settings>();
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   configURL =
       preferences ? preferences->GetString(ConfigUrlKey, settings.configUrl) : settings.configUrl;
   dataURL = settings.targetsFeedUrl;
@@ -89,7 +89,7 @@ void DataFetcher::OnConfigReady() {
   userScoreData = endpoints.userScoreData;
   leaderboardDataURL = endpoints.leaderboardData;
 
-  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   DataDispatcher* dispatcher = DataDispatcher::Instance(runtime);
   if (model.global.useCache && saves && dispatcher) {
     if (std::optional<std::string> feed = saves->LoadString(TargetsKey)) {
@@ -114,7 +114,7 @@ void DataFetcher::OnGetConfig() {
 void DataFetcher::StopAllButConfig() {
   // Without its configuration the scene would never hear ConfigReady: no feed, no endpoints,
   // and a start-up cover that never lifts. Every other request may be dropped.
-  platform::TaskScheduler& tasks = GetRuntime().Tasks();
+  platform::TaskScheduler& tasks = GetRuntime().GetTasks();
   std::erase_if(requests, [&](platform::TaskId id) {
     if (id == configRequest && tasks.IsRunning(id)) return false;
     tasks.Stop(id);
@@ -166,8 +166,8 @@ void DataFetcher::GetUserHistory() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("history",
           platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::HistoryArrived);
@@ -178,8 +178,8 @@ void DataFetcher::GetUserScore() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("score",
           platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::ScoreArrived);
@@ -191,7 +191,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign = SignedRequest::UserPrize(
-      user->VornID, targetName, runtime.Context().Get<Settings>().gameServerSecret, ts);
+      user->VornID, targetName, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("prize",
           platform::BuildUrl(
               userPrizeData,
@@ -201,7 +201,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
 
 platform::TaskId DataFetcher::Request(std::string what, std::string url, BodyHandler handler,
                                       platform::HttpHeaders headers) {
-  platform::TaskScheduler& tasks = GetRuntime().Tasks();
+  platform::TaskScheduler& tasks = GetRuntime().GetTasks();
   std::erase_if(requests, [&](platform::TaskId id) { return !tasks.IsRunning(id); });
   const platform::TaskId id =
       StartTask(Fetch(std::move(what), std::move(url), std::move(headers), handler));
@@ -211,8 +211,8 @@ platform::TaskId DataFetcher::Request(std::string what, std::string url, BodyHan
 
 platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
                                   BodyHandler handler) {
-  platform::HttpResponse reply =
-      co_await GetRuntime().System<platform::HttpClient>().Get(std::move(url), std::move(headers));
+  platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(
+      std::move(url), std::move(headers));
   if (!reply.Succeeded()) {
     GetLog().Error("[DataFetcher] " + what + " request failed (" +
                    std::string(platform::HttpResultName(reply.result)) +
@@ -238,7 +238,7 @@ void DataFetcher::FeedArrived(std::string body) {
   // without a network could show.
   if (!platform::IsJsonDocument(body)) {
     GetLog().Warning("[DataFetcher] the targets feed is not a document; the saved one stays");
-  } else if (const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves) {
+  } else if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);
   }
   MessageReceived.Raise(body);
@@ -267,7 +267,7 @@ void DataFetcher::HistoryArrived(std::string body) {
     return;
   }
   const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
-  const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves;
+  const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves;
   if (dispatcher && saves) {
     if (IsOwnEntry(dispatcher->Email)) {
       GetLog().Warning("[DataFetcher] the history is not kept: its key would be a store entry");

@@ -32,7 +32,7 @@ constexpr const char* ShareDataKey = "share_data";
 constexpr const char* ForceHideBlackLoadingCall = "ForceHideBlackLoading";
 
 platform::PreferenceStore* Preferences(platform::Runtime& runtime) {
-  return runtime.Context().Get<platform::Stores>().preferences.get();
+  return runtime.GetContext().Get<platform::Stores>().preferences.get();
 }
 
 std::string ReadString(platform::Runtime& runtime, const char* key, const std::string& fallback) {
