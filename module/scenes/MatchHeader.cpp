@@ -48,8 +48,10 @@ platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text,
       MakeAnchored(menu, std::move(name), {0.5f, 1}, {MenuWidth - 2 * EntryInset, Height},
                    {0, -(EntryInset + 4 + static_cast<float>(row) * HeaderLook::EntryHeight)});
   platform::Image& look = PaintArt(object, "card_frame", true);
-  Object& label = MakeAnchored(object, "Label", {0, 0.5f}, {MenuWidth - 4 * Look::Margin, Height},
-                               {Look::Margin, 0});
+  constexpr float TextInset = 40;
+  Object& label =
+      MakeAnchored(object, "Label", {0, 0.5f}, {MenuWidth - 2 * EntryInset - 2 * TextInset, Height},
+                   {TextInset, 0});
   auto& caption = label.AddComponent<platform::Text>();
   caption.SetText(std::move(text));
   caption.SetFontSize(Look::BodySize);

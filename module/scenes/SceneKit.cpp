@@ -25,6 +25,9 @@ std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::str
 
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
   Object& object = runtime.CreateObject(std::move(name));
+  // The rect first, so that the canvas fits the screen now and the elements built into it are
+  // laid out against its real size (edge-anchored ones would keep offsets for another size).
+  object.AddComponent<RectTransform>();
   auto& canvas = object.AddComponent<platform::Canvas>();
   canvas.SetReferenceResolution(ReferenceResolution);
   canvas.SetMatchWidthOrHeight(0.5f);

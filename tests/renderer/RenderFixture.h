@@ -49,6 +49,8 @@ class RenderFixture : public UiFixture {
     if (picture) Keep(*picture, name);
     return picture;
   }
+ public:
+  // Also for fixtures of their own that draw a whole scene.
   static void Keep(const platform::Texture2D& picture, const std::string& name) {
     const char* folder = std::getenv("TOUCHLINE_KEEP_SHOTS");
     if (folder == nullptr || *folder == 0) return;
