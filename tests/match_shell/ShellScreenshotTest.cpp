@@ -3,13 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "platform/render/FontFiles.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/window/HeadlessContext.h"
 #include "tests/match_shell/ShellFixture.h"
 #include "tests/renderer/RenderFixture.h"
 
@@ -18,45 +14,19 @@ namespace {
 
 using platform::Color32;
 
-class ShellScreenshotTest : public ShellFixture {
+class ShellScreenshotTest : public DrawnFixture<ShellFixture> {
  protected:
-  std::unique_ptr<platform::HeadlessContext> context;
-
-  void SetUp() override {
-    ShellFixture::SetUp();
-    std::string error;
-    const platform::Screen& screen = runtime.GetScreen();
-    context = platform::HeadlessContext::Create(screen.width, screen.height, &error);
-    ASSERT_NE(context, nullptr) << error;
-    const auto fonts = platform::FindFontFiles({}, &error);
-    ASSERT_TRUE(fonts) << error;
-    ASSERT_TRUE(Renderer().Attach(*context, *fonts, false, &error)) << error;
-  }
-  void TearDown() override {
-    ShellFixture::TearDown();
-    Renderer().Detach();
-  }
-  platform::RenderSystem& Renderer() { return runtime.GetSystem<platform::RenderSystem>(); }
-
-  std::shared_ptr<platform::Texture2D> Shot(const std::string& name) {
-    std::shared_ptr<platform::Texture2D> picture;
-    Renderer().CaptureThisFrame([&](std::shared_ptr<platform::Texture2D> p) { picture = p; });
-    Tick();
-    if (picture) RenderFixture::Keep(*picture, name);
-    return picture;
-  }
-
   // The rect of a UI object in screen pixels: x, y from the bottom left, width, height.
   platform::Rect Where(const std::string& name) {
     const auto corners = Get<platform::RectTransform>(name).WorldCorners();
     return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
   }
   static Color32 At(const platform::Texture2D& picture, float x, float y) {
-    return RenderFixture::At(picture, static_cast<int>(x), static_cast<int>(y));
+    return DrawnFixture::At(picture, static_cast<int>(x), static_cast<int>(y));
   }
   static int Ink(const platform::Texture2D& picture, const platform::Rect& r, Color32 background) {
-    return RenderFixture::InkIn(picture, static_cast<int>(r.x), static_cast<int>(r.y),
-                                static_cast<int>(r.width), static_cast<int>(r.height), background);
+    return InkIn(picture, static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                 static_cast<int>(r.height), background);
   }
   static Color32 Rgb(platform::Color c) {
     const auto channel = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
