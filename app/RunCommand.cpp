@@ -14,6 +14,7 @@
 #include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/ImageDownloader.h"
+#include "module/portal/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
@@ -125,6 +126,9 @@ void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
   });
   dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
     lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
+  });
+  dump.AddProcessSection("portalAssets", [&runtime, lookup](std::string& out) {
+    lookup(out, ARPortalSubmodule::ImageDownloader::SeverAssets(runtime));
   });
   dump.AddProcessSection("downloading", [&runtime](std::string& out) {
     out += '[';
@@ -263,7 +267,9 @@ int RunModule(const RunOptions& options) {
                   std::to_string(DataDispatcher::UltimateHeadshotLookup(runtime).size()) +
                   " headshots and logos and " +
                   std::to_string(ImageDownloader::UltimateHeadshotLookup(runtime).size()) +
-                  " pictures downloaded");
+                  " pictures and " +
+                  std::to_string(ARPortalSubmodule::ImageDownloader::SeverAssets(runtime).size()) +
+                  " portal pictures downloaded");
   runtime.Shutdown();
   if (embedded) embedded->Stop();
 
