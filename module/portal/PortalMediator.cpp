@@ -15,6 +15,7 @@
 #include "platform/json/JsonParser.h"
 #include "platform/json/StateWriter.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"

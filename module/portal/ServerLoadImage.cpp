@@ -3,6 +3,7 @@
 #include "module/portal/ConfigModel.h"
 #include "module/portal/ImageDownloader.h"
 #include "platform/json/StateWriter.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"

@@ -19,6 +19,7 @@
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
 #include "module/scenes/SceneKit.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
@@ -197,9 +198,10 @@ Object& MakeHeader(Object& canvas) {
   return header;
 }
 
-platform::Material MakeMaterial(std::string name) {
-  platform::Material material(std::move(name));
-  material.SetTexture("_MainTex", nullptr);
+std::shared_ptr<platform::Material> MakeMaterial(std::string name) {
+  auto material = std::make_shared<platform::Material>();
+  material->name = std::move(name);
+  material->SetTexture("_MainTex", nullptr);
   return material;
 }
 
@@ -219,13 +221,13 @@ void BuildPortalScene(platform::Runtime& runtime) {
   Object& world = runtime.CreateObject("PortalWorld");
   Object& door = runtime.CreateObject("PortalDoor", &world);
   auto& doorRenderer = door.AddComponent<platform::MeshRenderer>();
-  doorRenderer.SetMaterial(MakeMaterial("PortalDoor"));
+  doorRenderer.SetSharedMaterial(MakeMaterial("PortalDoor"));
   Object& dome = runtime.CreateObject("SkyDome", &world);
   dome.SetTag("skydome");
-  platform::Material domeMaterial = MakeMaterial("Skydome");
-  domeMaterial.SetFloat("_Opacity", 0);
-  domeMaterial.SetInt("_StencilComp", 3);
-  dome.AddComponent<platform::MeshRenderer>().SetMaterial(domeMaterial);
+  std::shared_ptr<platform::Material> domeMaterial = MakeMaterial("Skydome");
+  domeMaterial->SetFloat("_Opacity", 0);
+  domeMaterial->SetInt("_StencilComp", 3);
+  dome.AddComponent<platform::MeshRenderer>().SetSharedMaterial(domeMaterial);
   auto& domePicture = dome.AddComponent<ServerLoadImage>();
   domePicture.offlineMode = false;
   runtime.CreateObject("StartUpPictures").AddComponent<DomeAndHotspotPictures>().dome =

@@ -1,57 +1,57 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/Texture2D.h"
+
 namespace touchline::platform {
 namespace {
 
-template <class T>
-void Put(Material::Properties<T>& properties, std::string_view property, T value) {
-  if (auto found = properties.find(property); found != properties.end()) {
-    found->second = std::move(value);
-  } else {
-    properties.emplace(std::string(property), std::move(value));
-  }
-}
-
-template <class T>
-const T& Read(const Material::Properties<T>& properties, std::string_view property,
-              const T& fallback) {
-  auto found = properties.find(property);
-  return found != properties.end() ? found->second : fallback;
+template <class Table, class Value>
+Value Find(const Table& table, std::string_view property, Value fallback) {
+  const auto found = table.find(property);
+  return found != table.end() ? found->second : fallback;
 }
 
 }  // namespace
 
-void Material::SetInt(std::string_view property, int value) {
-  Put(ints, property, value);
+template <class Value>
+void Material::Put(Table<Value>& table, std::string_view property, Value value) {
+  if (auto found = table.find(property); found != table.end()) {
+    found->second = std::move(value);
+  } else {
+    table.emplace(std::string(property), std::move(value));
+  }
 }
 
-int Material::GetInt(std::string_view property) const {
-  return Read(ints, property, 0);
+void Material::SetInt(std::string_view property, int value) {
+  Put(ints, property, value);
 }
 
 void Material::SetFloat(std::string_view property, float value) {
   Put(floats, property, value);
 }
 
-float Material::GetFloat(std::string_view property) const {
-  return Read(floats, property, 0.0f);
-}
-
 void Material::SetColor(std::string_view property, Color value) {
   Put(colors, property, value);
 }
 
-Color Material::GetColor(std::string_view property) const {
-  return Read(colors, property, Color::Clear());
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> value) {
+  Put(textures, property, std::move(value));
 }
 
-void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture) {
-  Put(textures, property, std::move(texture));
+int Material::GetInt(std::string_view property, int fallback) const {
+  return Find(ints, property, fallback);
 }
 
-const std::shared_ptr<Texture2D>& Material::GetTexture(std::string_view property) const {
-  static const std::shared_ptr<Texture2D> none;
-  return Read(textures, property, none);
+float Material::GetFloat(std::string_view property, float fallback) const {
+  return Find(floats, property, fallback);
+}
+
+Color Material::GetColor(std::string_view property, Color fallback) const {
+  return Find(colors, property, fallback);
+}
+
+std::shared_ptr<Texture2D> Material::GetTexture(std::string_view property) const {
+  return Find(textures, property, std::shared_ptr<Texture2D>());
 }
 
 bool Material::HasProperty(std::string_view property) const {
@@ -60,7 +60,7 @@ bool Material::HasProperty(std::string_view property) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-  if (!keywords.contains(keyword)) keywords.emplace(keyword);
+  keywords.emplace(keyword);
 }
 
 void Material::DisableKeyword(std::string_view keyword) {

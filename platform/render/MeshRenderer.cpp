@@ -1,41 +1,40 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/json/StateWriter.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 
 namespace touchline::platform {
 
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
+  material = std::move(value);
+  ownMaterial = false;
+}
+
+Material& MeshRenderer::GetMaterial() {
+  if (!ownMaterial) {
+    auto copy = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
+    if (material) copy->name = material->name + " (Instance)";
+    material = std::move(copy);
+    ownMaterial = true;
+  }
+  return *material;
+}
+
 void MeshRenderer::WriteState(StateWriter& writer) const {
-  writer.BeginObject("material");
-  writer.Field("name", material.name);
+  if (!material) return;
+  writer.Field("material", material->name);
   writer.BeginObject("textures");
-  for (const auto& [property, texture] : material.Textures()) {
-    if (!texture) {
+  for (const auto& [property, texture] : material->Textures()) {
+    if (texture) {
+      writer.Field(property, texture->name);
+    } else {
       writer.NullField(property);
-      continue;
     }
-    writer.BeginObject(property);
-    writer.Field("name", texture->name);
-    writer.Field("width", texture->Width());
-    writer.Field("height", texture->Height());
-    writer.End();
   }
-  writer.End();
-  writer.BeginObject("colors");
-  for (const auto& [property, color] : material.Colors()) {
-    writer.BeginArray(property);
-    for (float channel : {color.r, color.g, color.b, color.a}) writer.Element(channel);
-    writer.End();
-  }
-  writer.End();
-  writer.BeginObject("floats");
-  for (const auto& [property, value] : material.Floats()) writer.Field(property, value);
-  writer.End();
-  writer.BeginObject("ints");
-  for (const auto& [property, value] : material.Ints()) writer.Field(property, value);
   writer.End();
   writer.BeginArray("keywords");
-  for (const std::string& keyword : material.Keywords()) writer.Element(keyword);
-  writer.End();
+  for (const std::string& keyword : material->Keywords()) writer.Element(keyword);
   writer.End();
 }
 

@@ -10,6 +10,7 @@
 #include "module/scenes/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -6,6 +6,7 @@
 
 #include "module/portal/ConfigModel.h"
 #include "module/portal/CustomUI.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
@@ -70,11 +71,11 @@ TEST_F(ServerLoadImageTest, TwoImagesOfOneUrlShowOneDownload) {
 
 TEST_F(ServerLoadImageTest, ThreeDModePutsThePictureOnTheRenderersOwnMaterial) {
   const std::string url = Picture("portal/sky.png");
-  platform::Material shared("Skydome");
-  shared.SetFloat("_Opacity", 0);
+  auto shared = std::make_shared<platform::Material>();
+  shared->SetFloat("_Opacity", 0);
   platform::Object& dome = Make("SkyDome");
   auto& renderer = dome.AddComponent<platform::MeshRenderer>();
-  renderer.SetMaterial(shared);
+  renderer.SetSharedMaterial(shared);
   auto& image = dome.AddComponent<ServerLoadImage>();
   int set = 0;
   image.onImageSet.Subscribe(*scene, [&] { ++set; });
@@ -83,7 +84,7 @@ TEST_F(ServerLoadImageTest, ThreeDModePutsThePictureOnTheRenderersOwnMaterial) {
   RunFor(0.1);
   EXPECT_TRUE(image.is3D);
   EXPECT_EQ(renderer.GetMaterial().GetTexture("_MainTex"), Assets().at(url));
-  EXPECT_EQ(shared.GetTexture("_MainTex"), nullptr) << "the renderer holds a copy";
+  EXPECT_EQ(shared->GetTexture("_MainTex"), nullptr) << "the renderer holds a copy";
   EXPECT_EQ(set, 0) << "only the texture image raises onImageSet";
 }
 
