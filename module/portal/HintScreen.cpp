@@ -26,7 +26,7 @@ void HintScreen::StopAnimation() {
 }
 
 bool HintScreen::IsAnimating() const {
-  return animation != 0 && GetRuntime().Tasks().IsRunning(animation);
+  return animation != 0 && GetRuntime().GetTasks().IsRunning(animation);
 }
 
 platform::Task HintScreen::Animate() {

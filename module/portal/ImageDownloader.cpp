@@ -41,7 +41,7 @@ void Prepare(platform::Texture2D& texture, const std::string& url) {
 }  // namespace
 
 ImageDownloader::AssetLookup& ImageDownloader::SeverAssets(platform::Runtime& runtime) {
-  return runtime.Context().Get<PortalAssets>().lookup;
+  return runtime.GetContext().Get<PortalAssets>().lookup;
 }
 
 void ImageDownloader::Start() {
@@ -80,7 +80,7 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
   std::shared_ptr<platform::Texture2D> texture;
   {
     InFlight pending(downloading, *url);
-    platform::HttpResponse reply = co_await runtime.System<platform::HttpClient>().Get(*url);
+    platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().Get(*url);
     if (!reply.Succeeded()) {
       GetLog().Error(reply.error + "- " + *url);
     } else if (texture = platform::DecodeImage(reply.Bytes()); !texture) {
@@ -97,7 +97,7 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
     } else {
       lookup.emplace(*url, texture);
       ImageDownloadingDone.Raise(*url);
-      if (const auto& saves = runtime.Context().Get<platform::Stores>().saves) {
+      if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
         // Saving replaces the old entry in one step, so no moment is left without a picture.
         saves->SaveBytes(ImageCache::KeyFor(*url), texture->sourceBytes);
       }
@@ -109,7 +109,7 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
 
 bool ImageDownloader::TakeFromCache(const std::string& url) {
   platform::Runtime& runtime = GetRuntime();
-  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   if (!saves) return false;
   const std::string key = ImageCache::KeyFor(url);
   std::optional<std::vector<std::uint8_t>> bytes = saves->LoadBytes(key);

@@ -10,7 +10,7 @@
 namespace touchline::ARPortalSubmodule {
 
 void NativeAnalytics::Start() {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences) return;
   // Unlike the forwarding bridge, a missing value means debug.
   const auto parsed = ParseBooleanWord(preferences->GetString("analyticsDebug", "true"));
@@ -46,7 +46,7 @@ void NativeAnalytics::PageEnd(std::string_view key) {
 void NativeAnalytics::exitLumo() {
   GetLog().Info("[NativeAnalytics] exitLumo");
   const std::shared_ptr<platform::HostBridge>& host =
-      GetRuntime().Context().Get<platform::HostConnection>().bridge;
+      GetRuntime().GetContext().Get<platform::HostConnection>().bridge;
   if (host && host->IsPhonePlatform()) {
     const platform::HostValue dispatcher = host->NewInstance(LumoDispatcherClass);
     if (dispatcher.Failed()) {

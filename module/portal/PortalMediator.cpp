@@ -36,8 +36,8 @@ std::string_view RequestLabel(std::string_view url) {
 
 void PortalMediator::Start() {
   platform::Runtime& runtime = GetRuntime();
-  const std::string& builtIn = runtime.Context().Get<Settings>().portalConfigUrl;
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const std::string& builtIn = runtime.GetContext().Get<Settings>().portalConfigUrl;
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   configURL = preferences ? preferences->GetString(ConfigUrlKey, builtIn) : builtIn;
   // An empty value names no document; the host meant "use the default".
   if (configURL.empty()) configURL = builtIn;
@@ -63,7 +63,7 @@ void PortalMediator::OnGetConfig() {
 }
 
 platform::Task PortalMediator::WaitForConfigRequest(std::string uri) {
-  platform::HttpResponse reply = co_await GetRuntime().System<platform::HttpClient>().Get(uri);
+  platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(uri);
   const std::string label(RequestLabel(uri));
   switch (reply.result) {
     case platform::HttpResult::Success:
@@ -102,7 +102,7 @@ void PortalMediator::OnConfigReceived(std::string_view message) {
   config->ConfigModel = std::move(parsed.Value);
 
   const Global& global = config->ConfigModel->global;
-  if (const auto& saves = runtime.Context().Get<platform::Stores>().saves) {
+  if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
     switch (ImageCache::Validate(*saves, global.useCache, global.crc)) {
       case ImageCache::Validation::Created:
         GetLog().Info("Creating CRC for cache");

@@ -18,6 +18,7 @@
 #include "module/portal/PortalMediator.h"
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
+#include "module/scenes/PortalState.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -208,6 +209,7 @@ std::shared_ptr<platform::Material> MakeMaterial(std::string name) {
 }  // namespace
 
 void BuildPortalScene(platform::Runtime& runtime) {
+  RegisterPortalState(runtime);
   // The flow first: its ConfigReady handler sets the start-up count before any picture is asked
   // for, so it must subscribe ahead of every other portal component.
   auto& mediator = runtime.CreateObject("PortalMediator").AddComponent<PortalMediator>();

@@ -43,12 +43,12 @@ class ImageDownloaderTest : public PortalFixture {
     Tick();
   }
 
-  std::size_t Transfers() { return runtime.System<platform::HttpClient>().ActiveTransfers(); }
+  std::size_t Transfers() { return runtime.GetSystem<platform::HttpClient>().ActiveTransfers(); }
   bool Settled(std::size_t announcements) {
     return RunUntil([&] { return announced.size() >= announcements && Transfers() == 0; });
   }
   bool Idle() {
-    return RunUntil([&] { return Transfers() == 0 && !runtime.Tasks().IsRunning(lastTask); });
+    return RunUntil([&] { return Transfers() == 0 && !runtime.GetTasks().IsRunning(lastTask); });
   }
   void Request(std::optional<std::string> url) {
     lastTask = Downloader().DownloadTexture2DFromURL(std::move(url));
@@ -177,7 +177,7 @@ TEST_F(ImageDownloaderTest, ChangedTagEmptiesTheSharedFolderBeforeAnyPictureIsRe
   Tick();
   const std::string headshot = Picture("headshot-placeholder.png");
   const platform::TaskId fetched = match.StartTask(match.GetTexture2DFromURL(headshot));
-  ASSERT_TRUE(RunUntil([&] { return !runtime.Tasks().IsRunning(fetched); }));
+  ASSERT_TRUE(RunUntil([&] { return !runtime.GetTasks().IsRunning(fetched); }));
   ASSERT_TRUE(saves->Exists(ImageCache::KeyFor(headshot)));
   saves->SaveString(ImageCache::VersionKey, "match-tag");
 

@@ -127,9 +127,9 @@ TEST_F(PortalConfigTest, WrongTypedKeysReadAsMissing) {
 }
 
 TEST_F(PortalConfigTest, FailedRequestsAreLoggedUnderTheUrlsLastPieceAndRaiseNothing) {
-  platform::HttpSettings quick = runtime.System<platform::HttpClient>().Settings();
+  platform::HttpSettings quick = runtime.GetSystem<platform::HttpClient>().Settings();
   quick.totalTimeout = std::chrono::milliseconds(300);
-  runtime.System<platform::HttpClient>().SetSettings(quick);
+  runtime.GetSystem<platform::HttpClient>().SetSettings(quick);
   server->SetFault("/files/portal-config.json",
                    server::Fault{server::FaultKind::Delay, 200, std::chrono::milliseconds(3000)});
   struct Case {

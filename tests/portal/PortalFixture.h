@@ -112,8 +112,8 @@ class PortalFixture : public RuntimeFixture, public PortalServers {
   }
 
   void InstallContext() {
-    runtime.Context().Get<platform::Stores>() = platform::Stores{preferences, saves};
-    runtime.Context().Get<Settings>() = settings;
+    runtime.GetContext().Get<platform::Stores>() = platform::Stores{preferences, saves};
+    runtime.GetContext().Get<Settings>() = settings;
   }
 
   // The portal's data components as the scene holds them, the flow first; they start with the
@@ -130,7 +130,7 @@ class PortalFixture : public RuntimeFixture, public PortalServers {
     if (scene) runtime.Destroy(*scene);
     scene = nullptr;
     Tick();
-    runtime.Context().Clear();
+    runtime.GetContext().Clear();
     InstallContext();
   }
 

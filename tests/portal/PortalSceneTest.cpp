@@ -111,13 +111,13 @@ TEST_F(PortalSceneTest, CachedStartServesEveryPictureWithoutARequestAndCountsThe
   });
   std::size_t transfersAtReady = 99;
   PortalConfig().ConfigReady.Subscribe(*runtime.FindObject("Config"), [&] {
-    transfersAtReady = runtime.System<platform::HttpClient>().ActiveTransfers();
+    transfersAtReady = runtime.GetSystem<platform::HttpClient>().ActiveTransfers();
   });
   ASSERT_TRUE(RunUntil([&] { return Downloader().IsDownloadImageTiggred(); }));
   EXPECT_EQ(countWhenDone, 9);
   EXPECT_EQ(transfersAtReady, 0u);
   RunFor(0.1);
-  EXPECT_EQ(runtime.System<platform::HttpClient>().ActiveTransfers(), 0u);
+  EXPECT_EQ(runtime.GetSystem<platform::HttpClient>().ActiveTransfers(), 0u);
   EXPECT_EQ(Step(), OnboardingScreen::Step::Splash);
 }
 

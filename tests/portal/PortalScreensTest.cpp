@@ -40,7 +40,7 @@ class PortalScreensTest : public RuntimeFixture {
   TempFolder folder;
 
   void SetUp() override {
-    auto& stores = runtime.Context().Get<platform::Stores>();
+    auto& stores = runtime.GetContext().Get<platform::Stores>();
     std::string error;
     stores.preferences = platform::PreferenceStore::Open(folder.Path(), &error);
     stores.saves = platform::SaveStore::Open(folder.Path(), &error);
@@ -48,7 +48,7 @@ class PortalScreensTest : public RuntimeFixture {
     Settings settings;
     settings.portalConfigUrl =
         "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/portal-config.json";
-    runtime.Context().Get<Settings>() = settings;
+    runtime.GetContext().Get<Settings>() = settings;
   }
 
   void Open() {
@@ -125,7 +125,7 @@ TEST_F(PortalScreensTest, TapDuringTheSplashLandsOnTheSplashAndNotOnNext) {
   StartOnboarding();
   RunFor(1);
   const platform::Vector2 button = CentreOf("NextButton");
-  const platform::Object* hit = runtime.System<platform::UiSystem>().RaycastAt(button);
+  const platform::Object* hit = runtime.GetSystem<platform::UiSystem>().RaycastAt(button);
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->Name(), "Splash");
   Tap(button);
@@ -187,8 +187,8 @@ TEST_F(PortalScreensTest, EightFrameHintCyclesEveryEightTenthsOfASecond) {
 
 TEST_F(PortalScreensTest, ExitLumoQuitsTheHostsActivityThenTheModule) {
   auto host = std::make_shared<platform::RecordingHostBridge>();
-  runtime.Context().Get<platform::HostConnection>().bridge = host;
-  runtime.Context().Get<platform::Stores>().preferences->SetString("lumo_dispatcher_package",
+  runtime.GetContext().Get<platform::HostConnection>().bridge = host;
+  runtime.GetContext().Get<platform::Stores>().preferences->SetString("lumo_dispatcher_package",
                                                                    "host.PortalDispatcher");
   Open();
   host->Clear();
@@ -210,13 +210,13 @@ TEST_F(PortalScreensTest, ExitLumoQuitsTheHostsActivityThenTheModule) {
 TEST_F(PortalScreensTest, ExitLumoQuitsEvenWhenTheHostCannotBeReached) {
   auto host = std::make_shared<platform::RecordingHostBridge>();
   host->FailMethod("quitLumoActivity");
-  runtime.Context().Get<platform::HostConnection>().bridge = host;
+  runtime.GetContext().Get<platform::HostConnection>().bridge = host;
   Open();
   Find<NativeAnalytics>("NativeAnalytics").exitLumo();
   EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "quitLumoActivity failed"));
   EXPECT_TRUE(runtime.QuitRequested());
 
-  runtime.Context().Get<platform::HostConnection>().bridge =
+  runtime.GetContext().Get<platform::HostConnection>().bridge =
       std::make_shared<platform::DesktopHostBridge>();
   logged.Clear();
   Find<NativeAnalytics>("NativeAnalytics").exitLumo();
