@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "module/common/Look.h"
 #include "module/match/ui/FallbackPictures.h"
 #include "module/portal/Config.h"
 #include "module/portal/CustomUI.h"
@@ -49,11 +50,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr Color Navy{0x0B / 255.0f, 0x1F / 255.0f, 0x3A / 255.0f, 1};
-constexpr Color DeepNavy{0x07 / 255.0f, 0x14 / 255.0f, 0x26 / 255.0f, 1};
-constexpr Color Panel{0x13 / 255.0f, 0x2C / 255.0f, 0x52 / 255.0f, 0.9f};
-constexpr Color Gold{0xF2 / 255.0f, 0xB7 / 255.0f, 0x05 / 255.0f, 1};
-constexpr Color Red{0xE5 / 255.0f, 0x48 / 255.0f, 0x4D / 255.0f, 1};
 constexpr platform::Color32 GoldDot{0xF2, 0xB7, 0x05, 0xff};
 constexpr platform::Color32 MutedDot{0x9A, 0xA5, 0xB1, 0xff};
 
@@ -179,23 +175,13 @@ Screen& MakeScreen(Object& parent, std::string name, bool visible) {
   return object.AddComponent<Screen>();
 }
 
-platform::Button& MakePillButton(Object& parent, std::string name, std::string label, Vector2 size,
-                                 Vector2 offset) {
-  Object& object = MakeElement(parent, std::move(name), size, offset);
-  object.AddComponent<platform::Image>().SetColor(Gold);
-  platform::Text& text = MakeText(object, "Label", std::move(label), 36, size);
-  text.SetStyle(platform::FontStyle::Bold);
-  text.SetColor(DeepNavy);
-  return object.AddComponent<platform::Button>();
-}
-
 Object& MakeHeader(Object& canvas) {
-  Object& header = MakeElement(canvas, "Header", {0, 180});
+  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
   auto& rect = *header.GetComponent<platform::RectTransform>();
   rect.SetAnchors({0, 1}, {1, 1});
   rect.SetPivot({0.5f, 1});
   rect.SetAnchoredPosition({0, 0});
-  header.AddComponent<platform::Image>().SetColor(DeepNavy);
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
   return header;
 }
 
@@ -251,22 +237,22 @@ void BuildPortalScene(platform::Runtime& runtime) {
   mediator.shareScreen = &shareScreen;
 
   auto& hint = MakeScreen<HintScreen>(canvas, "HintScreen", false);
-  Object& hintCard = MakeElement(hint.GetObject(), "HintCard", {840, 560}, {0, -40});
-  auto& card = hintCard.AddComponent<platform::Image>();
-  card.SetColor(Panel);
+  platform::Image& card =
+      MakeImage(hint.GetObject(), "HintCard", "panel", {840, 560}, {0, -40});
   card.SetRaycastTarget(false);
+  Object& hintCard = card.GetObject();
   Object& icon = MakeElement(hintCard, "Icon", {320, 320}, {0, 80});
   hint.icon = &icon.AddComponent<platform::Image>();
   hint.icon->SetRaycastTarget(false);
   hint.sprites = ScanningFrames();
-  MakeText(hintCard, "HintText", HintText, 36, {744, 120}, {0, -176});
+  MakeText(hintCard, "HintText", HintText, Look::BodySize, {744, 120}, {0, -176});
   mediator.hintScreen = &hint;
 
   auto& onboarding = MakeScreen<OnboardingScreen>(canvas, "OnboardingScreen", true);
-  onboarding.GetObject().AddComponent<platform::Image>().SetColor(Navy);
+  onboarding.GetObject().AddComponent<platform::Image>().SetColor(Look::Navy);
   onboarding.instructions = &MakeCoverPicture(onboarding.GetObject(), "Instructions", fallbacks);
-  platform::Button& next =
-      MakePillButton(onboarding.GetObject(), "NextButton", "Next", {480, 120}, {0, -760});
+  platform::Button& next = MakeButton(onboarding.GetObject(), "NextButton", "Next",
+                                      {480, Look::ButtonHeight}, {0, -760});
   next.Clicked.Subscribe(onboarding, [&onboarding] { onboarding.OnClickNext(); });
   auto& splash = MakeCoverPicture(onboarding.GetObject(), "Splash", fallbacks);
   // The splash catches taps while it shows, so none reaches Next under it.
@@ -275,20 +261,21 @@ void BuildPortalScene(platform::Runtime& runtime) {
   mediator.onboardingScreen = &onboarding;
 
   auto& loading = MakeScreen<LoadingScreen>(canvas, "LoadingScreen", true);
-  loading.GetObject().AddComponent<platform::Image>().SetColor(Navy);
-  loading.loading = &MakeText(loading.GetObject(), "Loading", "", 48, {900, 120}, {0, 40});
+  loading.GetObject().AddComponent<platform::Image>().SetColor(Look::Navy);
+  loading.loading =
+      &MakeText(loading.GetObject(), "Loading", "", Look::HeadingSize, {900, 120}, {0, 40});
   loading.loading->SetStyle(platform::FontStyle::Bold);
   loading.internetWarning =
-      &MakeText(loading.GetObject(), "InternetWarning", "", 36, {900, 180}, {0, -160});
-  loading.internetWarning->SetColor(Red.WithAlpha(0));
+      &MakeText(loading.GetObject(), "InternetWarning", "", Look::BodySize, {900, 180}, {0, -160});
+  loading.internetWarning->SetColor(Look::Red.WithAlpha(0));
   mediator.loadingScreen = &loading;
 
   // Above every panel, so that back works while the pictures are still loading.
   Object& header = MakeHeader(canvas);
-  platform::Button& back = MakePillButton(header, "BackButton", "Back", {200, 120}, {0, 0});
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {0, 0});
   auto& backRect = *back.GetComponent<platform::RectTransform>();
   backRect.SetAnchors({0, 0.5f}, {0, 0.5f});
-  backRect.SetAnchoredPosition({48 + 100, 0});
+  backRect.SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2 - 24, 0});
   mediator.headline = &MakePicture(header, "Headline", {480, 90}, {0, 0}, fallbacks);
   mediator.headerSponsor = &MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
 
