@@ -8,6 +8,12 @@
 #include "tests/app/ProgramRunner.h"
 #include "tests/support/TempFolder.h"
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOUCHLINE_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace touchline::testing {
 namespace {
 
@@ -87,6 +93,9 @@ TEST_F(FrontEndTest, ScriptScreenshotsShowTheFocusRingAfterTab) {
 }
 
 TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
+#if defined(__SANITIZE_THREAD__) || defined(TOUCHLINE_THREAD_SANITIZER)
+  GTEST_SKIP() << "the X11 and GLX libraries are not instrumented for TSan";
+#endif
   if (access(XvfbRun, X_OK) != 0) {
     if (std::getenv("CI")) FAIL() << XvfbRun << " is missing (scripts/setup installs xvfb)";
     GTEST_SKIP() << XvfbRun << " is missing";
@@ -95,7 +104,13 @@ TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
   const auto rest =
       Args({"--screenshot", File("window.png"), "--at", "1", "--seconds", "1.5", "--verbose"});
   args.insert(args.end(), rest.begin(), rest.end());
-  const Outcome run = RunCommandLine(args, std::chrono::seconds(60));
+  // SDL's X11 GL driver and D-Bus keep allocations past the end of the process, in libraries
+  // it has unloaded by then; leaks of our own show in the headless runs of the same renderer.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck = std::string("ASAN_OPTIONS=") +
+                                  (sanitizer ? std::string(sanitizer) + ":" : "") +
+                                  "detect_leaks=0";
+  const Outcome run = RunCommandLine(args, std::chrono::seconds(60), {noLeakCheck});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("mean frame time"), std::string::npos) << run.err;
