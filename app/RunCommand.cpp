@@ -15,6 +15,7 @@
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/bundles/BundleSettings.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -214,6 +215,8 @@ int RunModule(const RunOptions& options) {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  // The embedded server's port changes from run to run, so its bundles' base is written anew.
+  if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
 
   platform::SteadyClock clock;
   platform::Runtime runtime(clock);
@@ -221,6 +224,7 @@ int RunModule(const RunOptions& options) {
   runtime.GetScreen() = {options.screenWidth, options.screenHeight};
   runtime.Context().Get<Settings>() = settings;
   runtime.Context().Get<platform::Stores>() = stores;
+  runtime.Context().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
   if (options.phoneBridge) {
     auto bridge = std::make_shared<platform::RecordingHostBridge>();
     bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {

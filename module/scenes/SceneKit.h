@@ -16,6 +16,22 @@ namespace touchline::scenes {
 
 // Small builders for scene content, so that each scene's builder reads as its layout.
 
+// The colours of the module's look.
+namespace Palette {
+constexpr platform::Color FromHex(unsigned rgb) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+          1.0f};
+}
+inline constexpr platform::Color Navy = FromHex(0x0B1F3A);
+inline constexpr platform::Color DeepNavy = FromHex(0x071426);
+inline constexpr platform::Color Panel = FromHex(0x132C52);
+inline constexpr platform::Color Gold = FromHex(0xF2B705);
+inline constexpr platform::Color White = FromHex(0xFFFFFF);
+inline constexpr platform::Color Muted = FromHex(0x9AA5B1);
+inline constexpr platform::Color Red = FromHex(0xE5484D);
+}  // namespace Palette
+
 // A root canvas for a portrait phone screen.
 platform::Object& MakeCanvas(platform::Runtime& runtime, std::string name);
 // An element filling its parent.
