@@ -116,7 +116,9 @@ void GameManager::ShowSplash() {
     LoadNextScene();
     return;
   }
-  if (!_splash) GetLog().Error("[GameManager] the bundle has no picture at " + std::string(path));
+  GetLog().Error(_splash
+                     ? std::string("[GameManager] not in the loader scene: the splash is not shown")
+                     : "[GameManager] the bundle has no picture at " + std::string(path));
   ShowWarningPanel();
   ReportError();
 }

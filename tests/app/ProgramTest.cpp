@@ -116,8 +116,8 @@ TEST_F(ProgramTest, ScriptedRunOpensTheExperienceAndQuitsBackToTheHost) {
 }
 
 TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
-  const Outcome run = RunProgram({"run", "--experience", "match", "--data-dir", Data(),
-                                  "--seconds", "8", "--dump", "-"});
+  const Outcome run = RunProgram(
+      {"run", "--experience", "match", "--data-dir", Data(), "--seconds", "8", "--dump", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto dumps = Lines(run.out);
   ASSERT_FALSE(dumps.empty());
@@ -130,6 +130,23 @@ TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
   EXPECT_GT(count, 20) << "headshots and logos of the feed";
   EXPECT_NE(last.find("_dark.png"), std::string::npos) << "team logos";
   EXPECT_NE(last.find("matches in the feed"), std::string::npos);
+}
+
+TEST_F(ProgramTest, FacePaintLoadsTheEmbeddedServersBundleAndOpensItsContent) {
+  for (const auto& [screen, splash] :
+       {std::pair{"1080x1920", "mobile_splash.png"}, std::pair{"1536x2048", "tablet_splash.png"}}) {
+    const Outcome run = RunProgram({"run", "--experience", "facepaint", "--data-dir", Data(),
+                                    "--screen", screen, "--seconds", "5", "--dump", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Lines(run.out);
+    ASSERT_FALSE(dumps.empty()) << run.err;
+    const std::string& last = dumps.back();
+    EXPECT_NE(last.find("\"name\":\"FacePaintContent\""), std::string::npos) << run.err;
+    EXPECT_NE(last.find(std::string("\"sprite\":\"facepaintbundle:assets/images/splash/") + splash),
+              std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v1")) << "the cache";
 }
 
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
