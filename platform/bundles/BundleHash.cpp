@@ -7,21 +7,12 @@
 
 namespace touchline::platform {
 
-namespace {
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 std::optional<BundleHash> BundleHash::FromHex(std::string_view hex) {
   if (hex.size() != 2 * Size) return std::nullopt;
   BundleHash hash;
   for (std::size_t i = 0; i < Size; ++i) {
-    const int high = HexValue(hex[2 * i]);
-    const int low = HexValue(hex[2 * i + 1]);
+    const int high = HexDigitValue(hex[2 * i]);
+    const int low = HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     hash.bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
