@@ -24,17 +24,18 @@ Texture2D Splash(int width, int height, std::string_view shape) {
   Texture2D texture(width, height);
   Painter painter(texture);
   painter.VerticalGradient(0, height, Navy, DeepNavy);
-  const int stripe = height / 16;
-  const int middle = height * 2 / 5;
+  const int ring = std::min(width, height) / 10;
+  painter.FillCircle(width / 2, height / 4, ring, Gold);
+  painter.FillCircle(width / 2, height / 4, ring * 4 / 5, Navy);
+  const int stripe = height / 20;
+  const int middle = height * 11 / 25;
   painter.FillRect(0, middle - 2 * stripe, width, stripe, Gold);
   painter.FillRect(0, middle - stripe / 2, width, stripe, White);
   painter.FillRect(0, middle + stripe, width, stripe, Gold);
-  painter.FillCircle(width / 2, height / 5, width / 8, Gold);
-  painter.FillCircle(width / 2, height / 5, width / 8 - width / 40, Navy);
   const int title = Painter::FitScale("FACE PAINT", width * 8 / 10, 12);
-  painter.DrawText("FACE PAINT", width / 2, height * 3 / 5, title, White);
-  const int caption = std::max(1, title / 2);
-  painter.DrawText(shape, width / 2, height * 3 / 5 + 12 * title, caption, Gold);
+  const int titleTop = height * 3 / 5;
+  painter.DrawText("FACE PAINT", width / 2, titleTop, title, White);
+  painter.DrawText(shape, width / 2, titleTop + 11 * title, std::max(1, title / 2), Gold);
   return texture;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "module/common/Look.h"
 #include "module/facepaint/GameManager.h"
 #include "module/scenes/BackKeyHandler.h"
 #include "module/scenes/SceneKit.h"
@@ -16,12 +17,13 @@ namespace touchline::scenes {
 
 namespace {
 
-// Stands in on the splash image until the bundle's splash arrives.
-std::shared_ptr<platform::Sprite> PlainSprite(platform::Color32 colour) {
+// Stands in on the splash image until the bundle's splash arrives; the loader only swaps the
+// sprite, so the image is untinted from the start.
+std::shared_ptr<platform::Sprite> NavySprite() {
   auto texture = std::make_shared<platform::Texture2D>(1, 1);
-  texture->SetPixel(0, 0, colour);
+  texture->SetPixel(0, 0, platform::Color32{0x0B, 0x1F, 0x3A, 0xff});
   auto sprite = std::make_shared<platform::Sprite>(std::move(texture));
-  sprite->name = "plain";
+  sprite->name = "navy";
   return sprite;
 }
 
@@ -38,26 +40,20 @@ void Back(platform::Runtime& runtime) {
 
 void BuildFacePaintLoaderScene(platform::Runtime& runtime) {
   platform::Object& canvas = MakeCanvas(runtime, "Canvas");
-  MakeFullScreen(canvas, "Background").AddComponent<platform::Image>().SetColor(Palette::Navy);
-  MakeFullScreen(canvas, "SplashImage")
-      .AddComponent<platform::Image>()
-      .SetSprite(PlainSprite(platform::Color32{0x0B, 0x1F, 0x3A, 0xff}));
+  MakeFullScreen(canvas, "SplashImage").AddComponent<platform::Image>().SetSprite(NavySprite());
 
-  platform::CanvasGroup& warning = MakePanel(canvas, "WarningPanel", {0, 0, 0, 0.6f});
+  platform::CanvasGroup& warning = MakePanel(canvas, "WarningPanel", Look::Veil);
   warning.SetAlpha(0);
   warning.SetInteractable(false);
   warning.SetBlocksRaycasts(false);
-  MakeElement(warning.GetObject(), "Card", {936, 480})
-      .AddComponent<platform::Image>()
-      .SetColor(Palette::Panel);
-  MakeElement(warning.GetObject(), "Accent", {936, 16}, {0, 232})
-      .AddComponent<platform::Image>()
-      .SetColor(Palette::Red);
+  MakeImage(warning.GetObject(), "WarningCard", "panel", {984, 400}).SetRaycastTarget(false);
+  MakeImage(warning.GetObject(), "WarningAccent", "", {240, 8}, {0, 168}, Look::Red)
+      .SetRaycastTarget(false);
 
-  platform::Text& status = MakeText(canvas, "AlertText", "", 48, {900, 200}, {0, -560});
+  platform::Text& status = MakeText(canvas, "AlertText", "", Look::HeadingSize, {900, 240});
   status.SetStyle(platform::FontStyle::Bold);
 
-  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {300, 120}, {0, -800});
+  platform::Button& back = MakeHeaderBar(canvas, "FACE PAINT");
   platform::Runtime* rt = &runtime;
   back.Clicked.Subscribe(back, [rt] { Back(*rt); });
 

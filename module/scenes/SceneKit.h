@@ -25,22 +25,6 @@ namespace touchline::scenes {
 // the reason logged, when it cannot be loaded.
 std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name);
 
-// The colours of the module's look.
-namespace Palette {
-constexpr platform::Color FromHex(unsigned rgb) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
-          static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
-          1.0f};
-}
-inline constexpr platform::Color Navy = FromHex(0x0B1F3A);
-inline constexpr platform::Color DeepNavy = FromHex(0x071426);
-inline constexpr platform::Color Panel = FromHex(0x132C52);
-inline constexpr platform::Color Gold = FromHex(0xF2B705);
-inline constexpr platform::Color White = FromHex(0xFFFFFF);
-inline constexpr platform::Color Muted = FromHex(0x9AA5B1);
-inline constexpr platform::Color Red = FromHex(0xE5484D);
-}  // namespace Palette
-
 // A root canvas for a portrait phone screen.
 platform::Object& MakeCanvas(platform::Runtime& runtime, std::string name);
 // An element filling its parent.
@@ -64,5 +48,8 @@ platform::Button& MakeButton(platform::Object& parent, std::string name, std::st
 // A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
 platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
                                  platform::Vector2 offset);
+// A header bar across the top of the screen with a bold title; its back button at the left
+// is named "BackButton".
+platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
 }  // namespace touchline::scenes

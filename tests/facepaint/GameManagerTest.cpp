@@ -9,6 +9,7 @@
 #include "platform/bundles/BundleHash.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "tests/facepaint/BundleServer.h"
 #include "tests/facepaint/FacePaintFixture.h"
@@ -325,6 +326,26 @@ TEST_F(GameManagerTest, TheContentScenesTeamButtonsSetTheTeamAndBackQuits) {
   ASSERT_NE(back, nullptr);
   back->Clicked.Raise();
   EXPECT_TRUE(runtime.QuitRequested());
+}
+
+TEST_F(GameManagerTest, TheContentScenesBarsSitOnTheScreensEdgesOfAnyShape) {
+  for (const platform::Screen screen :
+       {platform::Screen{1080, 1920}, platform::Screen{1536, 2048}}) {
+    runtime.GetScreen() = screen;
+    runtime.LoadSceneNow(scenes::FacePaintContent);
+    const auto* header = Find<platform::RectTransform>("Header");
+    const auto* picker = Find<platform::RectTransform>("TeamPicker");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(picker, nullptr);
+    const auto top = header->WorldCorners();
+    const auto bottom = picker->WorldCorners();
+    const auto width = static_cast<float>(screen.width);
+    EXPECT_NEAR(top[1].y, static_cast<float>(screen.height), 0.5f) << screen.width;
+    EXPECT_NEAR(top[0].x, 0, 0.5f);
+    EXPECT_NEAR(top[2].x, width, 0.5f);
+    EXPECT_NEAR(bottom[0].y, 0, 0.5f) << screen.width;
+    EXPECT_NEAR(bottom[2].x, width, 0.5f);
+  }
 }
 
 }  // namespace
