@@ -1,5 +1,7 @@
 #include "module/scenes/SceneCatalog.h"
 
+#include "module/scenes/FacePaintContentScene.h"
+#include "module/scenes/FacePaintLoaderScene.h"
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/PlaceholderScene.h"
@@ -21,8 +23,8 @@ void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name
 
 void RegisterModuleScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
-  RegisterPlaceholder(runtime, FacePaintLoader, "FacePaintLoader", "Face paint", NotBuiltYet);
-  RegisterPlaceholder(runtime, FacePaintContent, "FacePaintContent", "Face paint", NotBuiltYet);
+  runtime.RegisterScene(FacePaintLoader, "FacePaintLoader", BuildFacePaintLoaderScene);
+  runtime.RegisterScene(FacePaintContent, "FacePaintContent", BuildFacePaintContentScene);
   runtime.RegisterScene(MatchGame, "MatchGame", BuildMatchGameScene);
   RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",

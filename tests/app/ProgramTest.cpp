@@ -98,6 +98,23 @@ TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer
       << "the scanning hint shows";
 }
 
+TEST_F(ProgramTest, FacePaintLoadsTheEmbeddedServersBundleAndOpensItsContent) {
+  for (const auto& [screen, splash] :
+       {std::pair{"1080x1920", "mobile_splash.png"}, std::pair{"1536x2048", "tablet_splash.png"}}) {
+    const Outcome run = RunProgram({"run", "--experience", "facepaint", "--data-dir", Data(),
+                                    "--screen", screen, "--seconds", "5", "--dump", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Lines(run.out);
+    ASSERT_FALSE(dumps.empty()) << run.err;
+    const std::string& last = dumps.back();
+    EXPECT_NE(last.find("\"name\":\"FacePaintContent\""), std::string::npos) << run.err;
+    EXPECT_NE(last.find(std::string("\"sprite\":\"facepaintbundle:assets/images/splash/") + splash),
+              std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v1")) << "the cache";
+}
+
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
   const std::string dir = Data();
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);
