@@ -29,9 +29,9 @@ constexpr float MenuWidth = 540;
 constexpr float EntryInset = HeaderLook::Padding;
 constexpr float IconSize = 96;
 
-// A 120 x 120 touch target with a stroke icon in the middle.
-platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
-                                 Vector2 anchor, Vector2 position) {
+// A 120 x 120 touch target with a stroke icon in the middle, kept to a corner of the header.
+platform::Button& MakeCornerIconButton(Object& parent, std::string name, std::string_view icon,
+                                       Vector2 anchor, Vector2 position) {
   Object& object = MakeAnchored(parent, std::move(name), anchor,
                                 {Look::TouchTarget, Look::TouchTarget}, position);
   Paint(object, platform::Color::Clear(), true);
@@ -75,7 +75,7 @@ HeadlineArea& BuildHeadlineArea(Object& canvas) {
   Object& bar = MakeTopStrip(object, "background", Look::HeaderHeight);
   header.background = MakeWeak(Paint(bar, Look::DeepNavy, true));
 
-  platform::Button& back = MakeIconButton(object, "backIcon", "icon_back", {0, 1}, {24, -30});
+  platform::Button& back = MakeCornerIconButton(object, "backIcon", "icon_back", {0, 1}, {24, -30});
   header.backIcon = MakeWeak(back.GetObject());
   back.Clicked.Subscribe(header, [&header] { header.OnClickMainBack(); });
 
@@ -92,7 +92,7 @@ HeadlineArea& BuildHeadlineArea(Object& canvas) {
   scoreText.SetRaycastTarget(false);
   header.score = MakeWeak(scoreText);
 
-  MakeIconButton(object, "menuButton", "icon_menu", {1, 1}, {-24, -30})
+  MakeCornerIconButton(object, "menuButton", "icon_menu", {1, 1}, {-24, -30})
       .Clicked.Subscribe(header, [&header] { header.OnClickMenu(); });
 
   // The tabs: two halves of the bar under the header.
