@@ -3,6 +3,7 @@
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/PlaceholderScene.h"
+#include "module/scenes/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {
@@ -27,7 +28,7 @@ void RegisterModuleScenes(platform::Runtime& runtime) {
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");
   RegisterPlaceholder(runtime, Portal, "Portal", "AR portal", NotBuiltYet);
-  RegisterPlaceholder(runtime, Soccer, "Soccer", "AR soccer", NotBuiltYet);
+  runtime.RegisterScene(Soccer, "Soccer", BuildSoccerScene);
 }
 
 }  // namespace touchline::scenes
