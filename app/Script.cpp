@@ -17,6 +17,18 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// Keys a script can hold down and let go of.
+bool KeyNamed(const std::string& name, platform::KeyCode& key) {
+  if (name == "escape") {
+    key = platform::KeyCode::Escape;
+  } else if (name == "space") {
+    key = platform::KeyCode::Space;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool Number(const std::string& text, float& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
@@ -62,6 +74,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     } else if (w[0] == "key" && w.size() == 2 && w[1] == "escape") {
       command.kind = ScriptCommand::Kind::KeyEscape;
       ok = true;
+    } else if (w[0] == "mouse" && (w.size() == 3 || w.size() == 4) && Number(w[1], c) &&
+               Number(w[2], d) &&
+               (w.size() == 3 || (Number(w[3], steps) && steps >= 1 && steps <= 10000))) {
+      command.kind = ScriptCommand::Kind::Mouse;
+      command.delta = {c, d};
+      command.steps = static_cast<int>(steps);
+      ok = true;
+    } else if ((w[0] == "hold" || w[0] == "release") && w.size() == 2 &&
+               KeyNamed(w[1], command.key)) {
+      command.kind =
+          w[0] == "hold" ? ScriptCommand::Kind::HoldKey : ScriptCommand::Kind::ReleaseKey;
+      ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
       ok = true;
@@ -70,8 +94,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       if (error) {
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
-                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key escape or "
-                 "dump)";
+                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key escape, "
+                 "mouse DX DY [STEPS], hold KEY, release KEY or dump)";
       }
       return std::nullopt;
     }
@@ -99,6 +123,11 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
       input.PointerUpAt(to);
       current = nullptr;
     }
+    return true;
+  }
+  if (current && current->kind == ScriptCommand::Kind::Mouse) {
+    input.MoveMouse(current->delta / static_cast<float>(current->steps));
+    if (++dragStep == current->steps) current = nullptr;
     return true;
   }
   // Commands that take no frame of their own run together, up to one that does.
@@ -145,6 +174,17 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
     case ScriptCommand::Kind::KeyEscape:
       input.PressKey(platform::KeyCode::Escape);
       input.ReleaseKey(platform::KeyCode::Escape);
+      return true;
+    case ScriptCommand::Kind::Mouse:
+      input.MoveMouse(command.delta / static_cast<float>(command.steps));
+      dragStep = 1;
+      if (command.steps > 1) current = &command;
+      return true;
+    case ScriptCommand::Kind::HoldKey:
+      input.PressKey(command.key);
+      return true;
+    case ScriptCommand::Kind::ReleaseKey:
+      input.ReleaseKey(command.key);
       return true;
     case ScriptCommand::Kind::Dump:
       if (dump) dump();
