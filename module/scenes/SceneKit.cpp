@@ -19,6 +19,9 @@ constexpr Vector2 ReferenceResolution{1080, 1920};
 
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
   Object& object = runtime.CreateObject(std::move(name));
+  // With its rect in place before the builders add elements, those anchored to its edges are
+  // laid out in the fitted canvas, not in a default rect.
+  object.AddComponent<RectTransform>();
   auto& canvas = object.AddComponent<platform::Canvas>();
   canvas.SetReferenceResolution(ReferenceResolution);
   canvas.SetMatchWidthOrHeight(0.5f);

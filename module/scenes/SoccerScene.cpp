@@ -1,6 +1,9 @@
 #include "module/scenes/SoccerScene.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
@@ -11,10 +14,18 @@
 #include "module/soccer/LeaderBoardRow.h"
 #include "module/soccer/LeaderBoardScreen.h"
 #include "module/soccer/SoccerLeaderboardFeed.h"
+#include "platform/physics/Mesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CameraViewportFitter.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -33,6 +44,7 @@ platform::Color Rgb(std::uint32_t hex) {
           1};
 }
 
+const platform::Color Navy = Rgb(0x0B1F3A);
 const platform::Color DeepNavy = Rgb(0x071426);
 const platform::Color Panel = Rgb(0x132C52);
 const platform::Color Gold = Rgb(0xF2B705);
@@ -42,14 +54,24 @@ const platform::Color Muted = Rgb(0x9AA5B1);
 constexpr float GoalDistance = 11;
 constexpr float GoalWidth = 7.32f;
 constexpr float GoalHeight = 2.44f;
-constexpr float KeeperReach = 2.8f;
-constexpr Vector3 CameraSpot{0, 1.1f, -2};
+// Far enough for the gloves to stay inside the posts as the camera sees them.
+constexpr float KeeperReach = 2.6f;
+// The penalty spot, at eye height.
+constexpr Vector3 CameraSpot{0, 1.25f, 0};
 
 constexpr float HeaderHeight = 180;
 constexpr float Margin = 48;
 constexpr float RowHeight = 56;
 // Room for the reference server's whole board.
 constexpr int RowsShown = 12;
+constexpr float Padding = 32;
+constexpr float TitleHeight = 64;
+constexpr float ButtonHeight = 120;
+constexpr float RowsHeight = RowHeight * RowsShown;
+constexpr float PanelHeight = Padding + TitleHeight + 16 + RowsHeight + 24 + ButtonHeight + Padding;
+constexpr float RowsWidth = 1080 - 2 * Margin - 2 * Padding;
+// Where the 3D view's band begins above the bottom of the canvas.
+constexpr float ViewBottom = Margin + PanelHeight + 24;
 
 // An element placed by anchors and offsets in its parent.
 Object& MakeAnchored(Object& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
@@ -71,21 +93,112 @@ platform::Text& MakeLabel(Object& parent, std::string name, std::string text, in
   return label;
 }
 
-void BuildPitch(Runtime& runtime) {
-  Object& pitch = runtime.CreateObject("Pitch");
-  pitch.GetTransform().SetLocalPosition({0, 0, GoalDistance / 2});
+// Solid shapes in one colour each: the materials are shared, so a later change to one (the
+// keeper's kit, say) goes through GetMaterial() and stays with that renderer.
+class Palette {
+ public:
+  std::shared_ptr<platform::Material> Lit(platform::Color colour) {
+    auto material = std::make_shared<platform::Material>();
+    material->SetColor(colour);
+    return material;
+  }
+  std::shared_ptr<platform::Material> Net() {
+    auto material = std::make_shared<platform::Material>(std::string(platform::ShaderName::Unlit));
+    material->SetColor({1, 1, 1, 0.16f});
+    material->SetRenderQueue(platform::RenderQueue::Transparent);
+    material->SetInt(platform::MaterialProperty::CullMode, 0);
+    material->SetInt(platform::MaterialProperty::ZWrite, 0);
+    return material;
+  }
+};
+
+std::shared_ptr<const platform::Mesh> Shape(platform::Mesh mesh) {
+  return std::make_shared<const platform::Mesh>(std::move(mesh));
 }
 
-Object& BuildGoal(Runtime& runtime) {
+Object& Solid(Object& parent, std::string name, std::shared_ptr<const platform::Mesh> mesh,
+              std::shared_ptr<platform::Material> material, Vector3 position, Vector3 turn = {}) {
+  Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
+  object.GetTransform().SetLocalPosition(position);
+  object.GetTransform().SetLocalEulerAngles(turn);
+  auto& renderer = object.AddComponent<platform::MeshRenderer>();
+  renderer.SetMesh(std::move(mesh));
+  renderer.SetSharedMaterial(std::move(material));
+  return object;
+}
+
+void BuildPitch(Runtime& runtime, Palette& palette) {
+  namespace shapes = platform::MeshShapes;
+  Object& pitch = runtime.CreateObject("Pitch");
+  // Mown stripes across the pitch, then the markings just above the grass.
+  const auto stripe = Shape(shapes::Plane(60, 4));
+  const auto light = palette.Lit(Rgb(0x2F8F3A));
+  const auto dark = palette.Lit(Rgb(0x287A32));
+  for (int i = 0; i < 12; ++i) {
+    const float z = GoalDistance + 6 - 4.0f * static_cast<float>(i) - 2;
+    Solid(pitch, "Stripe", stripe, i % 2 == 0 ? light : dark, {0, 0, z});
+  }
+  const auto chalk = palette.Lit(platform::Color::White());
+  constexpr float Line = 0.12f;
+  constexpr float SixYards = 5.5f;
+  constexpr float SixYardHalfWidth = GoalWidth / 2 + 5.5f;
+  const auto across = Shape(shapes::Box({2 * SixYardHalfWidth + 12, 0.02f, Line}));
+  const auto box = Shape(shapes::Box({2 * SixYardHalfWidth, 0.02f, Line}));
+  const auto side = Shape(shapes::Box({Line, 0.02f, SixYards}));
+  Solid(pitch, "GoalLineMark", across, chalk, {0, 0.01f, GoalDistance});
+  Solid(pitch, "SixYardLine", box, chalk, {0, 0.01f, GoalDistance - SixYards});
+  for (float x : {-SixYardHalfWidth, SixYardHalfWidth}) {
+    Solid(pitch, "SixYardSide", side, chalk, {x, 0.01f, GoalDistance - SixYards / 2});
+  }
+}
+
+Object& BuildGoal(Runtime& runtime, Palette& palette) {
+  namespace shapes = platform::MeshShapes;
+  constexpr float Radius = 0.06f;
+  constexpr float Depth = 1.6f;
   Object& goal = runtime.CreateObject("Goal");
   goal.GetTransform().SetLocalPosition({0, 0, GoalDistance});
-  runtime.CreateObject("LeftPost", &goal).GetTransform().SetLocalPosition({-GoalWidth / 2, 0, 0});
-  runtime.CreateObject("RightPost", &goal).GetTransform().SetLocalPosition({GoalWidth / 2, 0, 0});
-  runtime.CreateObject("Crossbar", &goal).GetTransform().SetLocalPosition({0, GoalHeight, 0});
+  const auto white = palette.Lit(Rgb(0xF4F6F8));
+  const auto post = Shape(shapes::Cylinder(Radius, GoalHeight + Radius, 16));
+  const float postX = GoalWidth / 2 + Radius;
+  Solid(goal, "LeftPost", post, white, {-postX, (GoalHeight + Radius) / 2, 0});
+  Solid(goal, "RightPost", post, white, {postX, (GoalHeight + Radius) / 2, 0});
+  Solid(goal, "Crossbar", Shape(shapes::Cylinder(Radius, 2 * postX + 2 * Radius, 16)), white,
+        {0, GoalHeight + Radius, 0}, {0, 0, 90});
+  // The net: a faint back, roof and sides.
+  const auto net = palette.Net();
+  Solid(goal, "NetBack", Shape(shapes::Plane(GoalWidth, GoalHeight)), net,
+        {0, GoalHeight / 2, Depth}, {-90, 0, 0});
+  Solid(goal, "NetRoof", Shape(shapes::Plane(GoalWidth, Depth)), net, {0, GoalHeight, Depth / 2});
+  const auto netSide = Shape(shapes::Plane(GoalHeight, Depth));
+  for (float x : {-GoalWidth / 2, GoalWidth / 2}) {
+    Solid(goal, "NetSide", netSide, net, {x, GoalHeight / 2, Depth / 2}, {0, 0, 90});
+  }
   return goal;
 }
 
-GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal) {
+// A keeper of simple shapes, feet at the origin, facing the camera, arms up and out.
+void BuildKeeperFigure(Object& figure, Palette& palette) {
+  namespace shapes = platform::MeshShapes;
+  const auto kit = palette.Lit(Gold);
+  const auto shorts = palette.Lit(Rgb(0x0B1F3A));
+  const auto skin = palette.Lit(Rgb(0xD9A77E));
+  const auto gloves = palette.Lit(platform::Color::White());
+  const auto leg = Shape(shapes::Box({0.17f, 0.86f, 0.2f}));
+  for (float x : {-0.13f, 0.13f}) Solid(figure, "Leg", leg, shorts, {x, 0.43f, 0});
+  Solid(figure, "Body", Shape(shapes::Box({0.58f, 0.72f, 0.28f})), kit, {0, 1.2f, 0});
+  Solid(figure, "Head",
+        Shape(platform::Mesh::UvSphere(0.14f, 24, 16, platform::Mesh::Facing::Outward)), skin,
+        {0, 1.72f, 0});
+  const auto arm = Shape(shapes::Box({0.14f, 0.62f, 0.14f}));
+  const auto glove = Shape(shapes::Box({0.18f, 0.18f, 0.12f}));
+  for (float side : {-1.0f, 1.0f}) {
+    Solid(figure, "Arm", arm, kit, {side * 0.45f, 1.55f, 0}, {0, 0, -side * 35});
+    Solid(figure, "Glove", glove, gloves, {side * 0.66f, 1.86f, 0}, {0, 0, -side * 35});
+  }
+}
+
+GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal, Palette& palette) {
   // The keeper moves along its local z; the goal line turns that onto the goal's width.
   Object& line = runtime.CreateObject("GoalLine", &goal);
   line.GetTransform().SetLocalPosition({0, 0, -0.6f});
@@ -94,42 +207,70 @@ GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal) {
   auto& move = keeper.AddComponent<GoalKeeperMove>();
   move.minLeft = -KeeperReach;
   move.maxRight = KeeperReach;
+  // The figure turns back to face the camera.
+  Object& figure = runtime.CreateObject("Figure", &keeper);
+  figure.GetTransform().SetLocalEulerAngles({0, -90, 0});
+  BuildKeeperFigure(figure, palette);
   return move;
 }
 
-void BuildCamera(Runtime& runtime) {
-  Object& camera = runtime.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.GetTransform().SetLocalPosition(CameraSpot);
-  auto& look = camera.AddComponent<CamLook>();
+platform::Camera& BuildCamera(Runtime& runtime) {
+  Object& object = runtime.CreateObject("Main Camera");
+  object.SetTag(std::string(platform::Camera::MainCameraTag));
+  object.GetTransform().SetLocalPosition(CameraSpot);
+  auto& camera = object.AddComponent<platform::Camera>();
+  camera.fieldOfView = 32;
+  camera.nearClipPlane = 0.1f;
+  camera.farClipPlane = 200;
+  camera.backgroundColor = Navy;
+  auto& look = object.AddComponent<CamLook>();
   look.sensitivity = 0.05f;
   look.Smoothing = 3;
+
+  Object& sun = runtime.CreateObject("Sun");
+  sun.GetTransform().SetLocalEulerAngles({55, -35, 0});
+  sun.AddComponent<platform::Light>();
+  return camera;
 }
 
+platform::Text& MakeColumn(Object& row, std::string name, int size, platform::Color colour,
+                           float left, float width, platform::HorizontalAlignment alignment,
+                           platform::FontStyle style = platform::FontStyle::Normal) {
+  Object& cell = MakeAnchored(row, std::move(name), {0, 0}, {0, 1}, {left, 0}, {left + width, 0});
+  auto& label = cell.AddComponent<platform::Text>();
+  label.SetFontSize(size);
+  label.SetColor(colour);
+  label.SetStyle(style);
+  label.SetAlignment(alignment, platform::VerticalAlignment::Middle);
+  label.SetWrap(false);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+// A row: the rank, the name from the left, the score to the right.
 Object& MakeRow(Runtime& runtime) {
+  using platform::HorizontalAlignment;
   Object& row = runtime.CreateObject("LeaderBoardRow");
-  auto& rect = row.AddComponent<platform::RectTransform>();
-  rect.SetSizeDelta({0, RowHeight});
+  row.AddComponent<platform::RectTransform>().SetSizeDelta({RowsWidth, RowHeight});
   auto& texts = row.AddComponent<LeaderBoardRow>();
-  texts.Rank = &MakeLabel(row, "Rank", "", 28, Muted, {120, RowHeight}, {-372, 0});
-  texts.UserName =
-      &MakeLabel(row, "UserName", "", 36, platform::Color::White(), {560, RowHeight}, {-32, 0});
-  texts.Score =
-      &MakeLabel(row, "Score", "", 36, Gold, {200, RowHeight}, {372, 0}, platform::FontStyle::Bold);
+  texts.Rank = &MakeColumn(row, "Rank", 28, Muted, 0, 88, HorizontalAlignment::Right);
+  texts.UserName = &MakeColumn(row, "UserName", 36, platform::Color::White(), 112, 568,
+                               HorizontalAlignment::Left);
+  texts.Score = &MakeColumn(row, "Score", 36, Gold, RowsWidth - 216, 200,
+                            HorizontalAlignment::Right, platform::FontStyle::Bold);
   return row;
 }
 
-LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
-  constexpr float Padding = 32;
-  constexpr float TitleHeight = 64;
-  constexpr float ButtonHeight = 120;
-  constexpr float RowsHeight = RowHeight * RowsShown;
-  constexpr float PanelHeight =
-      Padding + TitleHeight + 16 + RowsHeight + 24 + ButtonHeight + Padding;
+platform::Image& MakeSprite(Object& object, std::string_view sprite) {
+  auto& image = object.AddComponent<platform::Image>();
+  image.SetSprite(platform::SpriteLibrary::Of(object.GetRuntime()).Get(sprite));
+  return image;
+}
 
+LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
   Object& panel = MakeAnchored(canvas, "LeaderBoardScreen", {0, 0}, {1, 0}, {Margin, Margin},
                                {-Margin, Margin + PanelHeight});
-  panel.AddComponent<platform::Image>().SetColor(Panel);
+  MakeSprite(panel, "panel");
   panel.AddComponent<platform::CanvasGroup>();
   auto& screen = panel.AddComponent<LeaderBoardScreen>();
 
@@ -150,7 +291,7 @@ LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
 
   Object& playAgain = MakeAnchored(panel, "PlayAgainButton", {0.5f, 0}, {0.5f, 0}, {-240, Padding},
                                    {240, Padding + ButtonHeight});
-  playAgain.AddComponent<platform::Image>().SetColor(Gold);
+  MakeSprite(playAgain, "button_gold");
   MakeLabel(playAgain, "Label", "Play again", 36, DeepNavy, {480, ButtonHeight}, {},
             platform::FontStyle::Bold);
   auto& playButton = playAgain.AddComponent<platform::Button>();
@@ -163,12 +304,22 @@ platform::Button& BuildHeader(Object& canvas) {
   header.AddComponent<platform::Image>().SetColor(DeepNavy);
   MakeLabel(header, "Title", "AR soccer", 48, platform::Color::White(), {600, HeaderHeight}, {},
             platform::FontStyle::Bold);
-  Object& back =
-      MakeAnchored(header, "BackButton", {0, 0.5f}, {0, 0.5f}, {Margin, -60}, {Margin + 160, 60});
-  back.AddComponent<platform::Image>().SetColor(Panel);
-  MakeLabel(back, "Label", "Back", 36, platform::Color::White(), {160, 120}, {},
-            platform::FontStyle::Bold);
+  Object& back = MakeAnchored(header, "BackButton", {0, 0.5f}, {0, 0.5f}, {Margin - 12, -60},
+                              {Margin + 108, 60});
+  // The whole touch target catches the tap; the arrow is drawn inside it.
+  back.AddComponent<platform::Image>().SetColor(platform::Color::Clear());
+  MakeSprite(MakeElement(back, "Icon", {96, 96}), "icon_back").SetRaycastTarget(false);
   return back.AddComponent<platform::Button>();
+}
+
+// The band between the header and the leaderboard where the camera's view shows, with the
+// navy ground under the leaderboard.
+void BuildViewBand(Object& canvas, platform::Camera& camera) {
+  MakeAnchored(canvas, "Ground", {0, 0}, {1, 0}, {0, 0}, {0, ViewBottom})
+      .AddComponent<platform::Image>()
+      .SetColor(Navy);
+  Object& view = MakeAnchored(canvas, "View", {0, 0}, {1, 1}, {0, ViewBottom}, {0, -HeaderHeight});
+  view.AddComponent<platform::CameraViewportFitter>().SetCamera(camera);
 }
 
 }  // namespace
@@ -178,12 +329,14 @@ void BuildSoccerScene(Runtime& runtime) {
   runtime.CreateObject("DataFetcher").AddComponent<DataFetcher>();
   runtime.CreateObject("DataDispatcher").AddComponent<DataDispatcher>();
 
-  BuildPitch(runtime);
-  Object& goal = BuildGoal(runtime);
-  GoalKeeperMove& keeper = BuildKeeper(runtime, goal);
-  BuildCamera(runtime);
+  Palette palette;
+  BuildPitch(runtime, palette);
+  Object& goal = BuildGoal(runtime, palette);
+  GoalKeeperMove& keeper = BuildKeeper(runtime, goal, palette);
+  platform::Camera& camera = BuildCamera(runtime);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
+  BuildViewBand(canvas, camera);
   platform::Button& back = BuildHeader(canvas);
   LeaderBoardScreen& screen = BuildLeaderBoard(canvas);
   back.Clicked.Subscribe(screen, [&screen] { screen.OnClickBack(); });

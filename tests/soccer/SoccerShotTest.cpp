@@ -1,0 +1,141 @@
+// The soccer scene drawn headless: the keeper must show between the goal's posts.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "module/common/Settings.h"
+#include "module/scenes/SceneCatalog.h"
+#include "module/soccer/GoalKeeperMove.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontFiles.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture2D.h"
+#include "platform/runtime/Random.h"
+#include "platform/storage/Stores.h"
+#include "platform/window/HeadlessContext.h"
+#include "server/ReferenceServer.h"
+#include "tests/support/RuntimeFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace touchline::testing {
+namespace {
+
+using platform::Color32;
+using platform::Vector3;
+
+class SoccerShotTest : public RuntimeFixture {
+ protected:
+  TempFolder serverFolder, storeFolder;
+  platform::Log serverLog;
+  std::unique_ptr<server::ReferenceServer> server;
+  std::unique_ptr<platform::HeadlessContext> context;
+
+  void SetUp() override {
+    server::ServerOptions options;
+    options.dataDir = serverFolder.Path();
+    options.log = &serverLog;
+    std::string error;
+    server = server::ReferenceServer::Start(options, &error);
+    ASSERT_TRUE(server) << error;
+    auto& stores = runtime.Context().Get<platform::Stores>();
+    stores.preferences = platform::PreferenceStore::Open(storeFolder.Path(), &error);
+    stores.saves = platform::SaveStore::Open(storeFolder.Path(), &error);
+    ASSERT_TRUE(stores.preferences && stores.saves) << error;
+    stores.preferences->SetString("vorn_id", "fan-01");
+    runtime.Context().Get<Settings>() = Settings::ForServerRoot(server->RootUrl());
+    runtime.Context().Get<platform::Random>().Seed(11);
+
+    const platform::Screen& screen = runtime.GetScreen();
+    context = platform::HeadlessContext::Create(screen.width, screen.height, &error);
+    ASSERT_NE(context, nullptr) << error;
+    const auto fonts = platform::FindFontFiles({}, &error);
+    ASSERT_TRUE(fonts) << error;
+    ASSERT_TRUE(Renderer().Attach(*context, *fonts, false, &error)) << error;
+
+    scenes::RegisterModuleScenes(runtime);
+    runtime.LoadSceneNow(scenes::Soccer);
+  }
+  void TearDown() override {
+    runtime.Shutdown();
+    Renderer().Detach();
+  }
+
+  platform::RenderSystem& Renderer() { return runtime.System<platform::RenderSystem>(); }
+
+  std::shared_ptr<platform::Texture2D> Shot(const std::string& name) {
+    std::shared_ptr<platform::Texture2D> picture;
+    Renderer().CaptureThisFrame([&](std::shared_ptr<platform::Texture2D> p) { picture = p; });
+    Tick();
+    const char* folder = std::getenv("TOUCHLINE_KEEP_SHOTS");
+    if (picture && folder != nullptr && *folder != 0) {
+      const auto png = platform::EncodePng(*picture, false);
+      std::FILE* file = std::fopen((std::filesystem::path(folder) / (name + ".png")).c_str(), "wb");
+      if (file != nullptr) {
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
+      }
+    }
+    return picture;
+  }
+
+  // The pixel at screen position (x, y), origin bottom left.
+  static Color32 At(const platform::Texture2D& picture, float x, float y) {
+    return picture.GetPixel(static_cast<int>(x), picture.Height() - 1 - static_cast<int>(y));
+  }
+  // The keeper's gold kit: strong red and green, little blue.
+  static bool IsKit(Color32 c) { return c.r > 120 && c.g > 80 && c.b < 60 && c.r > c.b + 90; }
+  static bool IsWhite(Color32 c) { return c.r > 150 && c.g > 150 && c.b > 150; }
+
+  Vector3 OnScreen(Vector3 world) {
+    return platform::Camera::Main(runtime)->WorldToScreenPoint(world, runtime.GetScreen());
+  }
+};
+
+TEST_F(SoccerShotTest, TheKeeperIsDrawnBetweenThePostsWhereverHeMoves) {
+  RunUntil([&] { return runtime.FindObject("LeaderBoardRow") != nullptr; });
+  auto* keeper = runtime.FindObject("GoalKeeper")->GetComponent<GoalKeeperMove>();
+  ASSERT_NE(keeper, nullptr);
+  for (int moment = 0; moment < 4; ++moment) {
+    SCOPED_TRACE(moment);
+    RunFor(0.7);
+    const auto shot = Shot("soccer-" + std::to_string(moment));
+    ASSERT_NE(shot, nullptr);
+
+    // The goal's rect on screen: from the foot of the left post to the top of the right one.
+    const platform::Object& goal = *runtime.FindObject("Goal");
+    const Vector3 left = OnScreen(goal.Find("LeftPost")->GetTransform().Position());
+    const Vector3 right = OnScreen(goal.Find("RightPost")->GetTransform().Position());
+    const Vector3 foot = OnScreen(goal.GetTransform().Position());
+    const Vector3 bar = OnScreen(goal.Find("Crossbar")->GetTransform().Position());
+    ASSERT_LT(left.x, right.x);
+    ASSERT_LT(foot.y, bar.y);
+    EXPECT_TRUE(IsWhite(At(*shot, left.x, left.y))) << "left post";
+    EXPECT_TRUE(IsWhite(At(*shot, right.x, right.y))) << "right post";
+
+    // In the camera's band every pixel of the keeper's kit lies in the goal's rect.
+    const platform::ViewportRect band =
+        platform::Camera::Main(runtime)->PixelRect(runtime.GetScreen());
+    int inside = 0, outside = 0;
+    for (int y = static_cast<int>(band.y); y < static_cast<int>(band.y + band.height); ++y) {
+      for (int x = 0; x < shot->Width(); ++x) {
+        if (!IsKit(At(*shot, static_cast<float>(x), static_cast<float>(y)))) continue;
+        const bool inGoal = x > left.x && x < right.x && y > foot.y && y < bar.y;
+        (inGoal ? inside : outside) += 1;
+      }
+    }
+    EXPECT_GT(inside, 1500);
+    EXPECT_EQ(outside, 0);
+    const Vector3 body =
+        OnScreen(runtime.FindObject("GoalKeeper")->Find("Figure/Body")->GetTransform().Position());
+    EXPECT_TRUE(IsKit(At(*shot, body.x, body.y))) << "the keeper's body at " << body.x;
+  }
+  EXPECT_GE(keeper->MovesStarted(), 3);
+}
+
+}  // namespace
+}  // namespace touchline::testing
