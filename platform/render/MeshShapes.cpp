@@ -9,10 +9,12 @@ namespace touchline::platform::MeshShapes {
 namespace {
 
 // A parallelogram from `origin` along `a` and `b`; its front faces the side a x b points to.
+// Seen from the front, b runs to the right and a upwards, so u follows b and v follows a and a
+// picture on it reads the right way round.
 void AddQuad(Mesh& mesh, Vector3 origin, Vector3 a, Vector3 b) {
   const auto first = static_cast<std::uint32_t>(mesh.Vertices.size());
   mesh.Vertices.insert(mesh.Vertices.end(), {origin, origin + a, origin + a + b, origin + b});
-  mesh.Uv.insert(mesh.Uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh.Uv.insert(mesh.Uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   mesh.Triangles.insert(mesh.Triangles.end(),
                         {first, first + 1, first + 2, first, first + 2, first + 3});
 }
