@@ -96,7 +96,9 @@ bool KeyboardFocus::ClickFocused() {
 void KeyboardFocus::RoutePointer() {
   const Input& input = runtime.GetInput();
   if (input.PointerPressedThisFrame()) ringVisible = false;
-  if (input.GetKeyDown(KeyCode::Tab)) MoveFocus(input.GetKey(KeyCode::Shift));
+  // A shift pressed and let go within the frame (a script's shift+tab) still counts.
+  const bool shift = input.GetKey(KeyCode::Shift) || input.GetKeyDown(KeyCode::Shift);
+  if (input.GetKeyDown(KeyCode::Tab)) MoveFocus(shift);
   if (ringVisible && (input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::Space))) {
     ClickFocused();
   }

@@ -24,7 +24,7 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[3].steps, 5);
   EXPECT_EQ((*commands)[3].line, 6);
 
-  for (const char* bad : {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key space", "dump now",
+  for (const char* bad : {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key enter", "dump now",
                           "mouse 1", "mouse 1 2 0", "hold", "hold shift", "release 1"}) {
     EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
