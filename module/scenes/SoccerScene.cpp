@@ -134,6 +134,8 @@ void BuildPitch(Runtime& runtime, Palette& palette) {
   const auto stripe = Shape(shapes::Plane(60, 4));
   const auto light = palette.Lit(Rgb(0x2F8F3A));
   const auto dark = palette.Lit(Rgb(0x287A32));
+  // Grass to the horizon wherever the camera looks, just under the mown part.
+  Solid(pitch, "Grass", Shape(shapes::Plane(400, 400)), dark, {0, -0.01f, 0});
   for (int i = 0; i < 12; ++i) {
     const float z = GoalDistance + 6 - 4.0f * static_cast<float>(i) - 2;
     Solid(pitch, "Stripe", stripe, i % 2 == 0 ? light : dark, {0, 0, z});
@@ -221,7 +223,7 @@ platform::Camera& BuildCamera(Runtime& runtime) {
   auto& camera = object.AddComponent<platform::Camera>();
   camera.fieldOfView = 32;
   camera.nearClipPlane = 0.1f;
-  camera.farClipPlane = 200;
+  camera.farClipPlane = 400;
   camera.backgroundColor = Navy;
   auto& look = object.AddComponent<CamLook>();
   look.sensitivity = 0.05f;
@@ -233,10 +235,14 @@ platform::Camera& BuildCamera(Runtime& runtime) {
   return camera;
 }
 
+// A cell across the row's height between two horizontal anchors (fractions of the row's
+// width) moved in by `left` and `right` pixels.
 platform::Text& MakeColumn(Object& row, std::string name, int size, platform::Color colour,
-                           float left, float width, platform::HorizontalAlignment alignment,
+                           Vector2 anchors, float left, float right,
+                           platform::HorizontalAlignment alignment,
                            platform::FontStyle style = platform::FontStyle::Normal) {
-  Object& cell = MakeAnchored(row, std::move(name), {0, 0}, {0, 1}, {left, 0}, {left + width, 0});
+  Object& cell =
+      MakeAnchored(row, std::move(name), {anchors.x, 0}, {anchors.y, 1}, {left, 0}, {right, 0});
   auto& label = cell.AddComponent<platform::Text>();
   label.SetFontSize(size);
   label.SetColor(colour);
@@ -247,17 +253,17 @@ platform::Text& MakeColumn(Object& row, std::string name, int size, platform::Co
   return label;
 }
 
-// A row: the rank, the name from the left, the score to the right.
+// A row: the rank, the name from the left, the score against the right edge.
 Object& MakeRow(Runtime& runtime) {
   using platform::HorizontalAlignment;
   Object& row = runtime.CreateObject("LeaderBoardRow");
   row.AddComponent<platform::RectTransform>().SetSizeDelta({RowsWidth, RowHeight});
   auto& texts = row.AddComponent<LeaderBoardRow>();
-  texts.Rank = &MakeColumn(row, "Rank", 28, Muted, 0, 88, HorizontalAlignment::Right);
-  texts.UserName = &MakeColumn(row, "UserName", 36, platform::Color::White(), 112, 568,
+  texts.Rank = &MakeColumn(row, "Rank", 28, Muted, {0, 0}, 0, 88, HorizontalAlignment::Right);
+  texts.UserName = &MakeColumn(row, "UserName", 36, platform::Color::White(), {0, 1}, 112, -240,
                                HorizontalAlignment::Left);
-  texts.Score = &MakeColumn(row, "Score", 36, Gold, RowsWidth - 216, 200,
-                            HorizontalAlignment::Right, platform::FontStyle::Bold);
+  texts.Score = &MakeColumn(row, "Score", 36, Gold, {1, 1}, -216, -16, HorizontalAlignment::Right,
+                            platform::FontStyle::Bold);
   return row;
 }
 
