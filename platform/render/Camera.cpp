@@ -24,12 +24,12 @@ Camera* Camera::Main(Runtime& runtime) {
 }
 
 void Camera::OnEnable() {
-  world = &GetRuntime().System<RenderWorld>();
-  world->Register(*this);
+  registry = &GetRuntime().System<RenderWorld>();
+  registry->Register(*this);
 }
 
 void Camera::OnDisable() {
-  if (world) world->Unregister(*this);
+  if (registry) registry->Unregister(*this);
 }
 
 ViewportRect Camera::PixelRect(const Screen& screen) const {

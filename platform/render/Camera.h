@@ -60,7 +60,7 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
-  RenderWorld* world = nullptr;
+  RenderWorld* registry = nullptr;
 };
 
 }  // namespace touchline::platform

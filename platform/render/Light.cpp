@@ -6,12 +6,12 @@
 namespace touchline::platform {
 
 void Light::OnEnable() {
-  world = &GetRuntime().System<RenderWorld>();
-  world->Register(*this);
+  registry = &GetRuntime().System<RenderWorld>();
+  registry->Register(*this);
 }
 
 void Light::OnDisable() {
-  if (world) world->Unregister(*this);
+  if (registry) registry->Unregister(*this);
 }
 
 }  // namespace touchline::platform

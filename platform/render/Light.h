@@ -26,7 +26,7 @@ class Light : public Component {
   void OnDisable() override;
 
  private:
-  RenderWorld* world = nullptr;
+  RenderWorld* registry = nullptr;
 };
 
 }  // namespace touchline::platform

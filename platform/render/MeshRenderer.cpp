@@ -24,12 +24,12 @@ Material& MeshRenderer::GetMaterial() {
 }
 
 void MeshRenderer::OnEnable() {
-  world = &GetRuntime().System<RenderWorld>();
-  serial = world->Register(*this);
+  registry = &GetRuntime().System<RenderWorld>();
+  serial = registry->Register(*this);
 }
 
 void MeshRenderer::OnDisable() {
-  if (world) world->Unregister(*this);
+  if (registry) registry->Unregister(*this);
 }
 
 void MeshRenderer::WriteState(StateWriter& writer) const {

@@ -47,7 +47,7 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;
   bool ownMaterial = false;
   int sortingOrder = 0;
-  RenderWorld* world = nullptr;
+  RenderWorld* registry = nullptr;
   std::uint64_t serial = 0;
 };
 
