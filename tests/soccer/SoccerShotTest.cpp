@@ -1,4 +1,6 @@
-// The soccer scene drawn headless: the keeper must show between the goal's posts.
+// The soccer scene drawn headless: the keeper must show between the goal's posts. No server:
+// the leaderboard keeps its sample rows (GL drivers run threads TSan cannot see into, so this
+// binary stays out of the threaded suites).
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
 #include "module/soccer/GoalKeeperMove.h"
 #include "platform/render/Camera.h"
@@ -18,7 +19,6 @@
 #include "platform/runtime/Random.h"
 #include "platform/storage/Stores.h"
 #include "platform/window/HeadlessContext.h"
-#include "server/ReferenceServer.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -30,24 +30,16 @@ using platform::Vector3;
 
 class SoccerShotTest : public RuntimeFixture {
  protected:
-  TempFolder serverFolder, storeFolder;
-  platform::Log serverLog;
-  std::unique_ptr<server::ReferenceServer> server;
+  TempFolder storeFolder;
   std::unique_ptr<platform::HeadlessContext> context;
 
   void SetUp() override {
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.log = &serverLog;
     std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
     auto& stores = runtime.Context().Get<platform::Stores>();
     stores.preferences = platform::PreferenceStore::Open(storeFolder.Path(), &error);
     stores.saves = platform::SaveStore::Open(storeFolder.Path(), &error);
     ASSERT_TRUE(stores.preferences && stores.saves) << error;
     stores.preferences->SetString("vorn_id", "fan-01");
-    runtime.Context().Get<Settings>() = Settings::ForServerRoot(server->RootUrl());
     runtime.Context().Get<platform::Random>().Seed(11);
 
     const platform::Screen& screen = runtime.GetScreen();
@@ -97,7 +89,7 @@ class SoccerShotTest : public RuntimeFixture {
 };
 
 TEST_F(SoccerShotTest, TheKeeperIsDrawnBetweenThePostsWhereverHeMoves) {
-  RunUntil([&] { return runtime.FindObject("LeaderBoardRow") != nullptr; });
+  Tick();
   auto* keeper = runtime.FindObject("GoalKeeper")->GetComponent<GoalKeeperMove>();
   ASSERT_NE(keeper, nullptr);
   for (int moment = 0; moment < 4; ++moment) {
