@@ -1,10 +1,10 @@
 #include "module/scenes/SoccerScene.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "module/common/Look.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
 #include "module/scenes/BackKeyHandler.h"
@@ -25,7 +25,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -38,18 +37,6 @@ using platform::Vector3;
 
 namespace {
 
-platform::Color Rgb(std::uint32_t hex) {
-  return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((hex >> 8) & 0xFF) / 255.0f, static_cast<float>(hex & 0xFF) / 255.0f,
-          1};
-}
-
-const platform::Color Navy = Rgb(0x0B1F3A);
-const platform::Color DeepNavy = Rgb(0x071426);
-const platform::Color Panel = Rgb(0x132C52);
-const platform::Color Gold = Rgb(0xF2B705);
-const platform::Color Muted = Rgb(0x9AA5B1);
-
 // The pitch: the goal line runs along x at GoalDistance in front of the camera's spot.
 constexpr float GoalDistance = 11;
 constexpr float GoalWidth = 7.32f;
@@ -59,14 +46,14 @@ constexpr float KeeperReach = 2.6f;
 // The penalty spot, at eye height.
 constexpr Vector3 CameraSpot{0, 1.25f, 0};
 
-constexpr float HeaderHeight = 180;
-constexpr float Margin = 48;
+using Look::ButtonHeight;
+using Look::HeaderHeight;
+using Look::Margin;
 constexpr float RowHeight = 56;
 // Room for the reference server's whole board.
 constexpr int RowsShown = 12;
 constexpr float Padding = 32;
 constexpr float TitleHeight = 64;
-constexpr float ButtonHeight = 120;
 constexpr float RowsHeight = RowHeight * RowsShown;
 constexpr float PanelHeight = Padding + TitleHeight + 16 + RowsHeight + 24 + ButtonHeight + Padding;
 constexpr float RowsWidth = 1080 - 2 * Margin - 2 * Padding;
@@ -93,24 +80,23 @@ platform::Text& MakeLabel(Object& parent, std::string name, std::string text, in
   return label;
 }
 
-// Solid shapes in one colour each: the materials are shared, so a later change to one (the
-// keeper's kit, say) goes through GetMaterial() and stays with that renderer.
-class Palette {
- public:
-  std::shared_ptr<platform::Material> Lit(platform::Color colour) {
-    auto material = std::make_shared<platform::Material>();
-    material->SetColor(colour);
-    return material;
-  }
-  std::shared_ptr<platform::Material> Net() {
-    auto material = std::make_shared<platform::Material>(std::string(platform::ShaderName::Unlit));
-    material->SetColor({1, 1, 1, 0.16f});
-    material->SetRenderQueue(platform::RenderQueue::Transparent);
-    material->SetInt(platform::MaterialProperty::CullMode, 0);
-    material->SetInt(platform::MaterialProperty::ZWrite, 0);
-    return material;
-  }
-};
+// Solid shapes in one colour each. Shapes of a colour share its material, so a later change to
+// one (the keeper's kit, say) goes through its renderer's GetMaterial() and stays with it.
+std::shared_ptr<platform::Material> Lit(platform::Color colour) {
+  auto material = std::make_shared<platform::Material>();
+  material->SetColor(colour);
+  return material;
+}
+
+// The goal's net: faint, seen from both sides, hiding nothing behind it.
+std::shared_ptr<platform::Material> Net() {
+  auto material = std::make_shared<platform::Material>(std::string(platform::ShaderName::Unlit));
+  material->SetColor({1, 1, 1, 0.16f});
+  material->SetRenderQueue(platform::RenderQueue::Transparent);
+  material->SetInt(platform::MaterialProperty::CullMode, 0);
+  material->SetInt(platform::MaterialProperty::ZWrite, 0);
+  return material;
+}
 
 std::shared_ptr<const platform::Mesh> Shape(platform::Mesh mesh) {
   return std::make_shared<const platform::Mesh>(std::move(mesh));
@@ -127,20 +113,20 @@ Object& Solid(Object& parent, std::string name, std::shared_ptr<const platform::
   return object;
 }
 
-void BuildPitch(Runtime& runtime, Palette& palette) {
+void BuildPitch(Runtime& runtime) {
   namespace shapes = platform::MeshShapes;
   Object& pitch = runtime.CreateObject("Pitch");
   // Mown stripes across the pitch, then the markings just above the grass.
   const auto stripe = Shape(shapes::Plane(60, 4));
-  const auto light = palette.Lit(Rgb(0x2F8F3A));
-  const auto dark = palette.Lit(Rgb(0x287A32));
+  const auto light = Lit(Look::Hex(0x2F8F3A));
+  const auto dark = Lit(Look::Hex(0x287A32));
   // Grass to the horizon wherever the camera looks, just under the mown part.
   Solid(pitch, "Grass", Shape(shapes::Plane(400, 400)), dark, {0, -0.01f, 0});
   for (int i = 0; i < 12; ++i) {
     const float z = GoalDistance + 6 - 4.0f * static_cast<float>(i) - 2;
     Solid(pitch, "Stripe", stripe, i % 2 == 0 ? light : dark, {0, 0, z});
   }
-  const auto chalk = palette.Lit(platform::Color::White());
+  const auto chalk = Lit(Look::White);
   constexpr float Line = 0.12f;
   constexpr float SixYards = 5.5f;
   constexpr float SixYardHalfWidth = GoalWidth / 2 + 5.5f;
@@ -154,13 +140,13 @@ void BuildPitch(Runtime& runtime, Palette& palette) {
   }
 }
 
-Object& BuildGoal(Runtime& runtime, Palette& palette) {
+Object& BuildGoal(Runtime& runtime) {
   namespace shapes = platform::MeshShapes;
   constexpr float Radius = 0.06f;
   constexpr float Depth = 1.6f;
   Object& goal = runtime.CreateObject("Goal");
   goal.GetTransform().SetLocalPosition({0, 0, GoalDistance});
-  const auto white = palette.Lit(Rgb(0xF4F6F8));
+  const auto white = Lit(Look::Hex(0xF4F6F8));
   const auto post = Shape(shapes::Cylinder(Radius, GoalHeight + Radius, 16));
   const float postX = GoalWidth / 2 + Radius;
   Solid(goal, "LeftPost", post, white, {-postX, (GoalHeight + Radius) / 2, 0});
@@ -168,7 +154,7 @@ Object& BuildGoal(Runtime& runtime, Palette& palette) {
   Solid(goal, "Crossbar", Shape(shapes::Cylinder(Radius, 2 * postX + 2 * Radius, 16)), white,
         {0, GoalHeight + Radius, 0}, {0, 0, 90});
   // The net: a faint back, roof and sides.
-  const auto net = palette.Net();
+  const auto net = Net();
   Solid(goal, "NetBack", Shape(shapes::Plane(GoalWidth, GoalHeight)), net,
         {0, GoalHeight / 2, Depth}, {-90, 0, 0});
   Solid(goal, "NetRoof", Shape(shapes::Plane(GoalWidth, Depth)), net, {0, GoalHeight, Depth / 2});
@@ -180,12 +166,12 @@ Object& BuildGoal(Runtime& runtime, Palette& palette) {
 }
 
 // A keeper of simple shapes, feet at the origin, facing the camera, arms up and out.
-void BuildKeeperFigure(Object& figure, Palette& palette) {
+void BuildKeeperFigure(Object& figure) {
   namespace shapes = platform::MeshShapes;
-  const auto kit = palette.Lit(Gold);
-  const auto shorts = palette.Lit(Rgb(0x0B1F3A));
-  const auto skin = palette.Lit(Rgb(0xD9A77E));
-  const auto gloves = palette.Lit(platform::Color::White());
+  const auto kit = Lit(Look::Gold);
+  const auto shorts = Lit(Look::Navy);
+  const auto skin = Lit(Look::Hex(0xD9A77E));
+  const auto gloves = Lit(Look::White);
   const auto leg = Shape(shapes::Box({0.17f, 0.86f, 0.2f}));
   for (float x : {-0.13f, 0.13f}) Solid(figure, "Leg", leg, shorts, {x, 0.43f, 0});
   Solid(figure, "Body", Shape(shapes::Box({0.58f, 0.72f, 0.28f})), kit, {0, 1.2f, 0});
@@ -200,7 +186,7 @@ void BuildKeeperFigure(Object& figure, Palette& palette) {
   }
 }
 
-GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal, Palette& palette) {
+GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal) {
   // The keeper moves along its local z; the goal line turns that onto the goal's width.
   Object& line = runtime.CreateObject("GoalLine", &goal);
   line.GetTransform().SetLocalPosition({0, 0, -0.6f});
@@ -212,7 +198,7 @@ GoalKeeperMove& BuildKeeper(Runtime& runtime, Object& goal, Palette& palette) {
   // The figure turns back to face the camera.
   Object& figure = runtime.CreateObject("Figure", &keeper);
   figure.GetTransform().SetLocalEulerAngles({0, -90, 0});
-  BuildKeeperFigure(figure, palette);
+  BuildKeeperFigure(figure);
   return move;
 }
 
@@ -224,7 +210,7 @@ platform::Camera& BuildCamera(Runtime& runtime) {
   camera.fieldOfView = 32;
   camera.nearClipPlane = 0.1f;
   camera.farClipPlane = 400;
-  camera.backgroundColor = Navy;
+  camera.backgroundColor = Look::Navy;
   auto& look = object.AddComponent<CamLook>();
   look.sensitivity = 0.05f;
   look.Smoothing = 3;
@@ -259,24 +245,19 @@ Object& MakeRow(Runtime& runtime) {
   Object& row = runtime.CreateObject("LeaderBoardRow");
   row.AddComponent<platform::RectTransform>().SetSizeDelta({RowsWidth, RowHeight});
   auto& texts = row.AddComponent<LeaderBoardRow>();
-  texts.Rank = &MakeColumn(row, "Rank", 28, Muted, {0, 0}, 0, 88, HorizontalAlignment::Right);
-  texts.UserName = &MakeColumn(row, "UserName", 36, platform::Color::White(), {0, 1}, 112, -240,
+  texts.Rank = &MakeColumn(row, "Rank", Look::CaptionSize, Look::Muted, {0, 0}, 0, 88,
+                           HorizontalAlignment::Right);
+  texts.UserName = &MakeColumn(row, "UserName", Look::BodySize, Look::White, {0, 1}, 112, -240,
                                HorizontalAlignment::Left);
-  texts.Score = &MakeColumn(row, "Score", 36, Gold, {1, 1}, -216, -16, HorizontalAlignment::Right,
-                            platform::FontStyle::Bold);
+  texts.Score = &MakeColumn(row, "Score", Look::BodySize, Look::Gold, {1, 1}, -216, -16,
+                            HorizontalAlignment::Right, platform::FontStyle::Bold);
   return row;
-}
-
-platform::Image& MakeSprite(Object& object, std::string_view sprite) {
-  auto& image = object.AddComponent<platform::Image>();
-  image.SetSprite(platform::SpriteLibrary::Of(object.GetRuntime()).Get(sprite));
-  return image;
 }
 
 LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
   Object& panel = MakeAnchored(canvas, "LeaderBoardScreen", {0, 0}, {1, 0}, {Margin, Margin},
                                {-Margin, Margin + PanelHeight});
-  MakeSprite(panel, "panel");
+  panel.AddComponent<platform::Image>().SetSprite(Art(canvas.GetRuntime(), "panel"));
   panel.AddComponent<platform::CanvasGroup>();
   auto& screen = panel.AddComponent<LeaderBoardScreen>();
 
@@ -284,7 +265,7 @@ LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
                              {-Padding, -Padding})
                     .AddComponent<platform::Text>();
   title.SetText("Leaderboard");
-  title.SetFontSize(48);
+  title.SetFontSize(Look::HeadingSize);
   title.SetStyle(platform::FontStyle::Bold);
   title.SetRaycastTarget(false);
 
@@ -295,27 +276,26 @@ LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
   screen.leaderBoardRow = MakeRow;
   screen.leaderBoardRowParent = &rows;
 
-  Object& playAgain = MakeAnchored(panel, "PlayAgainButton", {0.5f, 0}, {0.5f, 0}, {-240, Padding},
-                                   {240, Padding + ButtonHeight});
-  MakeSprite(playAgain, "button_gold");
-  MakeLabel(playAgain, "Label", "Play again", 36, DeepNavy, {480, ButtonHeight}, {},
-            platform::FontStyle::Bold);
-  auto& playButton = playAgain.AddComponent<platform::Button>();
+  platform::Button& playButton =
+      MakeButton(panel, "PlayAgainButton", "Play again", {480, ButtonHeight},
+                 {0, -PanelHeight / 2 + Padding + ButtonHeight / 2});
   playButton.Clicked.Subscribe(screen, [&screen] { screen.OnClickPlayAgain(); });
   return screen;
 }
 
 platform::Button& BuildHeader(Object& canvas) {
   Object& header = MakeAnchored(canvas, "Header", {0, 1}, {1, 1}, {0, -HeaderHeight}, {0, 0});
-  header.AddComponent<platform::Image>().SetColor(DeepNavy);
-  MakeLabel(header, "Title", "AR soccer", 48, platform::Color::White(), {600, HeaderHeight}, {},
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  MakeLabel(header, "Title", "AR soccer", Look::HeadingSize, Look::White, {600, HeaderHeight}, {},
             platform::FontStyle::Bold);
-  Object& back = MakeAnchored(header, "BackButton", {0, 0.5f}, {0, 0.5f}, {Margin - 12, -60},
-                              {Margin + 108, 60});
-  // The whole touch target catches the tap; the arrow is drawn inside it.
-  back.AddComponent<platform::Image>().SetColor(platform::Color::Clear());
-  MakeSprite(MakeElement(back, "Icon", {96, 96}), "icon_back").SetRaycastTarget(false);
-  return back.AddComponent<platform::Button>();
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
+  // At the header's left edge on any screen width.
+  auto* rect = back.GetComponent<platform::RectTransform>();
+  if (rect != nullptr) {
+    rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rect->SetAnchoredPosition({Margin - 12 + ButtonHeight / 2, 0});
+  }
+  return back;
 }
 
 // The band between the header and the leaderboard where the camera's view shows, with the
@@ -323,7 +303,7 @@ platform::Button& BuildHeader(Object& canvas) {
 void BuildViewBand(Object& canvas, platform::Camera& camera) {
   MakeAnchored(canvas, "Ground", {0, 0}, {1, 0}, {0, 0}, {0, ViewBottom})
       .AddComponent<platform::Image>()
-      .SetColor(Navy);
+      .SetColor(Look::Navy);
   Object& view = MakeAnchored(canvas, "View", {0, 0}, {1, 1}, {0, ViewBottom}, {0, -HeaderHeight});
   view.AddComponent<platform::CameraViewportFitter>().SetCamera(camera);
 }
@@ -335,10 +315,9 @@ void BuildSoccerScene(Runtime& runtime) {
   runtime.CreateObject("DataFetcher").AddComponent<DataFetcher>();
   runtime.CreateObject("DataDispatcher").AddComponent<DataDispatcher>();
 
-  Palette palette;
-  BuildPitch(runtime, palette);
-  Object& goal = BuildGoal(runtime, palette);
-  GoalKeeperMove& keeper = BuildKeeper(runtime, goal, palette);
+  BuildPitch(runtime);
+  Object& goal = BuildGoal(runtime);
+  GoalKeeperMove& keeper = BuildKeeper(runtime, goal);
   platform::Camera& camera = BuildCamera(runtime);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
