@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlDevice.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -95,21 +96,6 @@ GLenum StencilOperation(int value) {
   }
 }
 
-bool Compile(GLenum kind, const char* source, GLuint* shader, std::string* error) {
-  *shader = glCreateShader(kind);
-  glShaderSource(*shader, 1, &source, nullptr);
-  glCompileShader(*shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(*shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
-  char log[1024] = {};
-  glGetShaderInfoLog(*shader, sizeof log, nullptr, log);
-  *error = std::string("mesh shader did not compile: ") + log;
-  glDeleteShader(*shader);
-  *shader = 0;
-  return false;
-}
-
 void UploadMatrix(int location, const Matrix4x4& matrix) {
   std::array<float, 16> columns{};
   for (std::size_t c = 0; c < 4; ++c) {
@@ -133,31 +119,11 @@ bool MeshPass::EnsureProgram(RenderFrame& frame) {
   if (program != 0) return true;
   if (programFailed) return false;
   std::string error;
-  GLuint vertexShader = 0, fragmentShader = 0;
-  bool ok = Compile(GL_VERTEX_SHADER, VertexSource, &vertexShader, &error) &&
-            Compile(GL_FRAGMENT_SHADER, FragmentSource, &fragmentShader, &error);
-  GLuint linked = 0;
-  if (ok) {
-    linked = glCreateProgram();
-    glAttachShader(linked, vertexShader);
-    glAttachShader(linked, fragmentShader);
-    glLinkProgram(linked);
-    GLint status = GL_FALSE;
-    glGetProgramiv(linked, GL_LINK_STATUS, &status);
-    ok = status == GL_TRUE;
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(linked, sizeof log, nullptr, log);
-      error = std::string("mesh shader program did not link: ") + log;
-      glDeleteProgram(linked);
-    }
-  }
-  if (vertexShader) glDeleteShader(vertexShader);
-  if (fragmentShader) glDeleteShader(fragmentShader);
-  if (!ok) {
+  const unsigned linked = LinkGlProgram(VertexSource, FragmentSource, &error);
+  if (linked == 0) {
     // Said once; the canvases still draw.
     programFailed = true;
-    frame.runtime.GetLog().Error("[MeshPass] " + error);
+    frame.runtime.GetLog().Error("[MeshPass] mesh " + error);
     return false;
   }
   program = linked;

@@ -4,22 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "module/scenes/SceneCatalog.h"
 #include "module/soccer/GoalKeeperMove.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FontFiles.h"
-#include "platform/render/PngCodec.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Random.h"
 #include "platform/storage/Stores.h"
-#include "platform/window/HeadlessContext.h"
-#include "tests/support/RuntimeFixture.h"
+#include "tests/renderer/RenderFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
@@ -28,12 +22,12 @@ namespace {
 using platform::Color32;
 using platform::Vector3;
 
-class SoccerShotTest : public RuntimeFixture {
+class SoccerShotTest : public RenderFixture {
  protected:
   TempFolder storeFolder;
-  std::unique_ptr<platform::HeadlessContext> context;
 
   void SetUp() override {
+    RenderFixture::SetUp();
     std::string error;
     auto& stores = runtime.Context().Get<platform::Stores>();
     stores.preferences = platform::PreferenceStore::Open(storeFolder.Path(), &error);
@@ -41,43 +35,12 @@ class SoccerShotTest : public RuntimeFixture {
     ASSERT_TRUE(stores.preferences && stores.saves) << error;
     stores.preferences->SetString("vorn_id", "fan-01");
     runtime.Context().Get<platform::Random>().Seed(11);
-
-    const platform::Screen& screen = runtime.GetScreen();
-    context = platform::HeadlessContext::Create(screen.width, screen.height, &error);
-    ASSERT_NE(context, nullptr) << error;
-    const auto fonts = platform::FindFontFiles({}, &error);
-    ASSERT_TRUE(fonts) << error;
-    ASSERT_TRUE(Renderer().Attach(*context, *fonts, false, &error)) << error;
-
     scenes::RegisterModuleScenes(runtime);
     runtime.LoadSceneNow(scenes::Soccer);
   }
-  void TearDown() override {
-    runtime.Shutdown();
-    Renderer().Detach();
-  }
 
-  platform::RenderSystem& Renderer() { return runtime.System<platform::RenderSystem>(); }
-
-  std::shared_ptr<platform::Texture2D> Shot(const std::string& name) {
-    std::shared_ptr<platform::Texture2D> picture;
-    Renderer().CaptureThisFrame([&](std::shared_ptr<platform::Texture2D> p) { picture = p; });
-    Tick();
-    const char* folder = std::getenv("TOUCHLINE_KEEP_SHOTS");
-    if (picture && folder != nullptr && *folder != 0) {
-      const auto png = platform::EncodePng(*picture, false);
-      std::FILE* file = std::fopen((std::filesystem::path(folder) / (name + ".png")).c_str(), "wb");
-      if (file != nullptr) {
-        std::fwrite(png.data(), 1, png.size(), file);
-        std::fclose(file);
-      }
-    }
-    return picture;
-  }
-
-  // The pixel at screen position (x, y), origin bottom left.
   static Color32 At(const platform::Texture2D& picture, float x, float y) {
-    return picture.GetPixel(static_cast<int>(x), picture.Height() - 1 - static_cast<int>(y));
+    return RenderFixture::At(picture, static_cast<int>(x), static_cast<int>(y));
   }
   // The keeper's gold kit: strong red and green, little blue.
   static bool IsKit(Color32 c) { return c.r > 120 && c.g > 80 && c.b < 60 && c.r > c.b + 90; }
