@@ -85,12 +85,15 @@ class Material : public Asset {
   bool IsKeywordEnabled(std::string_view keyword) const;
   const std::set<std::string, std::less<>>& Keywords() const { return keywords; }
 
+  template <class Value>
+  using Table = std::map<std::string, Value, std::less<>>;
+  // Every texture property, for whoever walks them (an image cache, a dump).
+  const Table<std::shared_ptr<Texture2D>>& Textures() const { return textures; }
+
   // Grows with every change, so that whoever caches what it read can tell it is stale.
   std::uint64_t Version() const { return version; }
 
  private:
-  template <class Value>
-  using Table = std::map<std::string, Value, std::less<>>;
   template <class Value>
   void Put(Table<Value>& table, std::string_view property, Value value);
 
