@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "module/soccer/LeaderBoardData.h"
 #include "module/soccer/LeaderBoardRow.h"
 #include "module/soccer/SoccerLeaderboardFeed.h"
+#include "platform/json/JsonParser.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -150,6 +152,24 @@ TEST(SoccerLeaderboardFeed, TheFirstGroupBecomesRowsRankedByPosition) {
   EXPECT_EQ(model.LeaderDatas[0].Score, 4984);
   EXPECT_EQ(model.LeaderDatas[1].Rank, 2);
   EXPECT_EQ(model.LeaderDatas[1].Name, "Finn W.");
+}
+
+TEST(SoccerScoreRecords, MapTheirKeysIncludingTheCapitalisedSessionId) {
+  const auto board = platform::ParseJson<LeaderBoardData>(
+      R"({"scores":[{"targetName":"soccerar","score":9,"users":[{"userName":"Ada",)"
+      R"("sessionId":"s-1","score":{"score":9,"targetName":"soccerar"}}]}]})");
+  ASSERT_TRUE(board.Ok());
+  ASSERT_EQ(board.Value.scores.size(), 1u);
+  ASSERT_EQ(board.Value.scores[0].users.size(), 1u);
+  EXPECT_EQ(board.Value.scores[0].users[0].score.score, 9);
+  EXPECT_TRUE(platform::ParseJson<LeaderBoardData>("{}").Value.scores.empty());
+
+  const auto user = platform::ParseJson<User>(
+      R"({"userName":"Bo","sessionID":"s-2","sessionId":"other","score":{"score":4}})");
+  ASSERT_TRUE(user.Ok());
+  EXPECT_EQ(user.Value.userName, "Bo");
+  EXPECT_EQ(user.Value.sessionID, "s-2");
+  EXPECT_EQ(user.Value.score.score, 4);
 }
 
 }  // namespace
