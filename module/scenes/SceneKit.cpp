@@ -98,4 +98,21 @@ platform::Button& MakeIconButton(Object& parent, std::string name, std::string_v
   return target.GetObject().AddComponent<platform::Button>();
 }
 
+platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
+  // Pinned to the top edge and to the left margin, whatever the screen's shape.
+  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
+  auto* bar = header.GetComponent<RectTransform>();
+  bar->SetAnchors({0, 1}, {1, 1});
+  bar->SetPivot({0.5f, 1});
+  bar->SetAnchoredPosition({0, 0});
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  MakeText(header, "Title", std::move(title), Look::HeadingSize, {600, Look::HeaderHeight})
+      .SetStyle(platform::FontStyle::Bold);
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
+  auto* place = back.GetObject().GetComponent<RectTransform>();
+  place->SetAnchors({0, 0.5f}, {0, 0.5f});
+  place->SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2, 0});
+  return back;
+}
+
 }  // namespace touchline::scenes

@@ -55,15 +55,6 @@ Object& MakeAnchored(Object& parent, std::string name, Vector2 anchorMin, Vector
   return object;
 }
 
-platform::Text& MakeLabel(Object& parent, std::string name, std::string text, int size,
-                          platform::Color colour, Vector2 boxSize, Vector2 offset,
-                          platform::FontStyle style = platform::FontStyle::Normal) {
-  platform::Text& label = MakeText(parent, std::move(name), std::move(text), size, boxSize, offset);
-  label.SetColor(colour);
-  label.SetStyle(style);
-  return label;
-}
-
 // A cell across the row's height between two horizontal anchors (fractions of the row's
 // width) moved in by `left` and `right` pixels.
 platform::Text& MakeColumn(Object& row, std::string name, int size, platform::Color colour,
@@ -126,21 +117,6 @@ LeaderBoardScreen& BuildLeaderBoard(Object& canvas) {
   return screen;
 }
 
-platform::Button& BuildHeader(Object& canvas) {
-  Object& header = MakeAnchored(canvas, "Header", {0, 1}, {1, 1}, {0, -HeaderHeight}, {0, 0});
-  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
-  MakeLabel(header, "Title", "AR soccer", Look::HeadingSize, Look::White, {600, HeaderHeight}, {},
-            platform::FontStyle::Bold);
-  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
-  // At the header's left edge on any screen width.
-  auto* rect = back.GetComponent<platform::RectTransform>();
-  if (rect != nullptr) {
-    rect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    rect->SetAnchoredPosition({Margin - 12 + ButtonHeight / 2, 0});
-  }
-  return back;
-}
-
 // The band between the header and the leaderboard where the camera's view shows, with the
 // navy ground under the leaderboard.
 void BuildViewBand(Object& canvas, platform::Camera& camera) {
@@ -163,7 +139,7 @@ void BuildSoccerScene(Runtime& runtime) {
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
   BuildViewBand(canvas, field.camera);
-  platform::Button& back = BuildHeader(canvas);
+  platform::Button& back = MakeHeaderBar(canvas, "AR soccer");
   LeaderBoardScreen& screen = BuildLeaderBoard(canvas);
   back.Clicked.Subscribe(screen, [&screen] { screen.OnClickBack(); });
 

@@ -143,6 +143,21 @@ TEST_P(FacePaintCleanUp, ResetsTheFlagAndRemovesWhatTheExperienceKept) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutObjects, FacePaintCleanUp, ::testing::Bool());
 
+TEST_F(SceneDispatcherTest, FacePaintCleanUpAlsoFindsSwitchedOffObjects) {
+  for (const char* name : {"GameManager", "AssetBundleManager"}) {
+    platform::Object& kept = runtime.CreateObject(name);
+    runtime.DontDestroyOnLoad(kept);
+    kept.SetActive(false);
+  }
+  Preferences().SetInt("from_lumo", 1);
+  Dispatcher({});
+  Tick();
+  for (const platform::Object* root : runtime.RootObjects()) {
+    EXPECT_NE(root->Name(), "GameManager");
+    EXPECT_NE(root->Name(), "AssetBundleManager");
+  }
+}
+
 TEST_F(SceneDispatcherTest, KeptObjectsStayWhenNotComingBackFromFacePaint) {
   runtime.DontDestroyOnLoad(runtime.CreateObject("GameManager"));
   Dispatcher({});
@@ -153,9 +168,9 @@ TEST_F(SceneDispatcherTest, KeptObjectsStayWhenNotComingBackFromFacePaint) {
 
 TEST_F(SceneDispatcherTest, BackReleasesUnreferencedAssetsAndQuitsToTheHost) {
   SceneDispatcher& dispatcher = Dispatcher({});
-  runtime.Assets().Add(std::make_shared<platform::Asset>());
+  runtime.GetAssets().Add(std::make_shared<platform::Asset>());
   dispatcher.Back();
-  EXPECT_EQ(runtime.Assets().Count(), 0u);
+  EXPECT_EQ(runtime.GetAssets().Count(), 0u);
   EXPECT_TRUE(runtime.QuitRequested());
 }
 
@@ -170,7 +185,7 @@ TEST_F(SceneDispatcherTest, PermissionErrorShowsAndHidesTheCameraScreen) {
 }
 
 TEST_F(SceneDispatcherTest, ModuleLaunchSceneRoutesTheStandardTable) {
-  runtime.Context().Get<Settings>().routes = Settings::StandardRoutes();
+  runtime.GetContext().Get<Settings>().routes = Settings::StandardRoutes();
   scenes::RegisterModuleScenes(runtime);
   Preferences().SetInt("scene_id", Settings::StandardRoutes().front().sceneId);
   runtime.LoadSceneNow(scenes::Launch);
