@@ -30,9 +30,9 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[7].kind, ScriptCommand::Kind::Screenshot);
   EXPECT_EQ((*commands)[7].objectName, "shot.png");
 
-  for (const char* bad : {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now",
-                          "screenshot", "screenshot a b", "mouse 1", "mouse 1 2 0", "hold",
-                          "hold shift+tab", "release 1"}) {
+  for (const char* bad :
+       {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",
+        "screenshot a b", "mouse 1", "mouse 1 2 0", "hold", "hold shift+tab", "release 1"}) {
     EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
   }
