@@ -24,7 +24,10 @@ FrontEnd::FrontEnd(platform::Runtime& owner, platform::Log& programLog)
 
 FrontEnd::~FrontEnd() {
   // The renderer's GL objects go while their context is still there.
-  if (auto* render = runtime.FindSystem<platform::RenderSystem>()) render->Detach();
+  if (auto* render = runtime.FindSystem<platform::RenderSystem>()) {
+    render->SetAttachOnDemand({});
+    render->Detach();
+  }
 }
 
 std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const FrontEndOptions& options,
@@ -57,23 +60,38 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
   focus.ringSprite = art.Get("focus_ring");
   focus.ringColor = Look::Gold;
 
-  if (!made->window && !options.pictures) return made;
-  const auto fonts = platform::FindFontFiles(options.fontsDir.value_or(""), error);
-  if (!fonts) return nullptr;
-  platform::GraphicsContext* target = made->window.get();
-  if (target == nullptr) {
-    const platform::Screen& screen = runtime.GetScreen();
-    auto context = platform::HeadlessContext::Create(screen.width, screen.height, error);
-    if (!context) return nullptr;
-    programLog.Info("drawing headless on " + context->RendererName());
-    target = context.get();
-    made->headless = std::move(context);
+  platform::RenderSystem& render = runtime.GetSystem<platform::RenderSystem>();
+  if (!made->window && !options.pictures) {
+    // A camera drawing into a texture that the module reads (the portal's photo) still needs GL.
+    FrontEnd* front = made.get();
+    std::optional<std::filesystem::path> fontsDir = options.fontsDir;
+    render.SetAttachOnDemand([front, fontsDir](platform::RenderSystem&, std::string* why) {
+      return front->AttachHeadless(fontsDir, why);
+    });
+    return made;
   }
-  if (!runtime.GetSystem<platform::RenderSystem>().Attach(*target, *fonts, made->window != nullptr,
-                                                          error)) {
-    return nullptr;
+  if (made->window) {
+    const auto fonts = platform::FindFontFiles(options.fontsDir.value_or(""), error);
+    if (!fonts || !render.Attach(*made->window, *fonts, true, error)) return nullptr;
+    return made;
   }
+  if (!made->AttachHeadless(options.fontsDir, error)) return nullptr;
   return made;
+}
+
+bool FrontEnd::AttachHeadless(const std::optional<std::filesystem::path>& fontsDir,
+                              std::string* error) {
+  const auto fonts = platform::FindFontFiles(fontsDir.value_or(""), error);
+  if (!fonts) return false;
+  const platform::Screen& screen = runtime.GetScreen();
+  auto context = platform::HeadlessContext::Create(screen.width, screen.height, error);
+  if (!context) return false;
+  log.Info("drawing headless on " + context->RendererName());
+  if (!runtime.GetSystem<platform::RenderSystem>().Attach(*context, *fonts, false, error)) {
+    return false;
+  }
+  headless = std::move(context);
+  return true;
 }
 
 bool FrontEnd::PumpEvents() {

@@ -52,6 +52,8 @@ class FrontEnd {
 
  private:
   FrontEnd(platform::Runtime& runtime, platform::Log& programLog);
+  // Draws from now on into a new offscreen context of the screen's size.
+  bool AttachHeadless(const std::optional<std::filesystem::path>& fontsDir, std::string* error);
   void Write(const std::filesystem::path& file, const platform::Texture2D* picture);
 
   platform::Runtime& runtime;

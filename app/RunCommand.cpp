@@ -17,6 +17,9 @@
 #include "module/scenes/SceneCatalog.h"
 #include "platform/bundles/BundleSettings.h"
 #include "platform/device/LinkOpener.h"
+#include "platform/device/PersistentData.h"
+#include "platform/device/PhotoGallery.h"
+#include "platform/device/ShareSheet.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -240,10 +243,16 @@ std::optional<std::string> ModuleRun::OpenFrontEnd() {
   std::string error;
   frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
   if (!frontEnd) return error;
-  // A person at a window gets the browser; every other run only records the links.
-  runtime->GetContext().Get<platform::LinkOpener>().SetMode(
-      frontEnd->Windowed() ? platform::LinkOpener::Mode::Launch
-                           : platform::LinkOpener::Mode::Record);
+  // A person at a window gets the browser, the gallery and the file manager; every other run
+  // only records what it would hand over.
+  const bool windowed = frontEnd->Windowed();
+  platform::ProcessContext& context = runtime->GetContext();
+  context.Get<platform::LinkOpener>().SetMode(windowed ? platform::LinkOpener::Mode::Launch
+                                                       : platform::LinkOpener::Mode::Record);
+  context.Get<platform::PhotoGallery>().SetMode(windowed ? platform::PhotoGallery::Mode::Save
+                                                         : platform::PhotoGallery::Mode::Record);
+  context.Get<platform::ShareSheet>().SetMode(windowed ? platform::ShareSheet::Mode::Reveal
+                                                       : platform::ShareSheet::Mode::Record);
   if (script) {
     player.emplace(
         std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },
@@ -273,6 +282,8 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
   runtime->GetContext().Get<platform::Stores>() = std::move(stores);
   runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
+  platform::PersistentDataOf(*runtime).SetFolder(options.dataDir /
+                                                 platform::PersistentData::FolderName);
   return std::nullopt;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTargets.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Object.h"
@@ -187,20 +189,26 @@ void MeshPass::Draw(RenderFrame& frame) {
   drawn = 0;
   RenderWorld* world = frame.runtime.FindSystem<RenderWorld>();
   if (world == nullptr) return;
-  const std::vector<Camera*> cameras = world->Cameras();
+  std::vector<Camera*> cameras = world->Cameras();
   if (cameras.empty() || !EnsureProgram(frame)) return;
+  // What cameras draw into textures is ready before the screen's cameras draw.
+  std::stable_partition(cameras.begin(), cameras.end(),
+                        [](const Camera* camera) { return camera->targetTexture != nullptr; });
   for (const Camera* camera : cameras) DrawCamera(frame, *world, *camera);
   Sweep();
   Restore(frame);
 }
 
 void MeshPass::DrawCamera(RenderFrame& frame, const RenderWorld& world, const Camera& camera) {
-  const Screen target{frame.width, frame.height};
+  const Screen target = camera.TargetSize({frame.width, frame.height});
+  const unsigned framebuffer =
+      camera.targetTexture ? frame.targets.Framebuffer(camera.targetTexture) : frame.framebuffer;
+  if (camera.targetTexture && framebuffer == 0) return;
   const ViewportRect pixels = camera.PixelRect(target);
   const auto x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
   const auto w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
   if (w <= 0 || h <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
@@ -305,7 +313,8 @@ void MeshPass::Sweep() {
 }
 
 void MeshPass::Restore(RenderFrame& frame) {
-  // What the canvases expect: the whole target, no depth, stencil, culling or scissor.
+  // What the canvases expect: the screen's whole target, no depth, stencil, culling or scissor.
+  glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
   glViewport(0, 0, frame.width, frame.height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -13,7 +13,8 @@ namespace touchline::platform {
 // True when `bytes` starts with the eight-byte PNG signature.
 bool HasPngSignature(std::span<const std::uint8_t> bytes);
 
-// An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; empty on failure.
+// An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; an RGB24 texture is always written
+// as RGB. Empty on failure.
 std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true);
 
 // Any PNG colour type and bit depth as RGBA8, keeping `bytes` as the texture's source bytes.

@@ -1,0 +1,85 @@
+#include "platform/device/PersistentData.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/runtime/Runtime.h"
+
+namespace touchline::platform {
+
+namespace {
+
+bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+bool PersistentData::WriteFile(std::string_view name, std::span<const std::uint8_t> bytes,
+                               std::string* error) const {
+  if (!IsPlainFileName(name)) {
+    *error = "not a plain file name";
+    return false;
+  }
+  if (folder.empty()) {
+    *error = "no persistent data folder";
+    return false;
+  }
+  std::error_code failed;
+  if (std::filesystem::create_directories(folder, failed)) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, failed);
+  }
+  if (failed) {
+    *error = "cannot make " + folder.string() + ": " + failed.message();
+    return false;
+  }
+  const std::filesystem::path target = folder / std::string(name);
+  std::string temporary = (folder / ("." + std::string(name) + ".XXXXXX")).string();
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) {
+    *error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+  const int writeErrno = errno;
+  ::close(descriptor);
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int reason = written ? errno : writeErrno;
+    ::unlink(temporary.c_str());
+    *error = "cannot write " + target.string() + ": " + std::strerror(reason);
+    return false;
+  }
+  return true;
+}
+
+bool PersistentData::Exists(std::string_view name) const {
+  if (!IsPlainFileName(name) || folder.empty()) return false;
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(folder / std::string(name), ignored);
+}
+
+PersistentData& PersistentDataOf(Runtime& runtime) {
+  return runtime.GetContext().Get<PersistentData>();
+}
+
+}  // namespace touchline::platform
