@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "module/common/Look.h"
-#include "module/match/ui/FallbackPictures.h"
 #include "module/portal/Config.h"
-#include "module/portal/CustomUI.h"
 #include "module/portal/HintScreen.h"
 #include "module/portal/ImageDownloader.h"
 #include "module/portal/LoadingScreen.h"
@@ -19,11 +17,13 @@
 #include "module/portal/PortalMediator.h"
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
+#include "module/scenes/PortalKit.h"
+#include "module/scenes/PortalPanels.h"
 #include "module/scenes/PortalState.h"
 #include "module/scenes/SceneKit.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -35,7 +35,6 @@
 namespace touchline::scenes {
 
 using ARPortalSubmodule::Config;
-using ARPortalSubmodule::CustomUI;
 using ARPortalSubmodule::HintScreen;
 using ARPortalSubmodule::hotspotComponent;
 using ARPortalSubmodule::ImageDownloader;
@@ -119,62 +118,6 @@ std::vector<std::shared_ptr<const platform::Sprite>> ScanningFrames() {
   return frames;
 }
 
-struct Fallbacks {
-  std::array<std::shared_ptr<platform::Texture2D>, 8> pictures;
-
-  Fallbacks() {
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-      pictures[i] = MakeFallbackPicture(static_cast<DeviceClass>(i));
-    }
-  }
-  void GiveTo(ServerLoadImage& image) const {
-    const auto of = [this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; };
-    image.iphonex = of(DeviceClass::IPhoneX);
-    image.iphone6p7p = of(DeviceClass::IPhone6p7p);
-    image.iphone67 = of(DeviceClass::IPhone67);
-    image.iphone5 = of(DeviceClass::IPhone5);
-    image.iphone4 = of(DeviceClass::IPhone4);
-    image.ipad = of(DeviceClass::IPad);
-    image.ipadretina = of(DeviceClass::IPadRetina);
-    image.android = of(DeviceClass::Android);
-  }
-};
-
-ServerLoadImage& MakePicture(Object& parent, std::string name, Vector2 size, Vector2 offset,
-                             const Fallbacks& fallbacks) {
-  Object& object = MakeElement(parent, std::move(name), size, offset);
-  object.AddComponent<platform::RawImage>().SetRaycastTarget(false);
-  auto& picture = object.AddComponent<ServerLoadImage>();
-  fallbacks.GiveTo(picture);
-  return picture;
-}
-
-// A picture that covers the screen whatever its shape.
-ServerLoadImage& MakeCoverPicture(Object& parent, std::string name, const Fallbacks& fallbacks) {
-  Object& object = MakeFullScreen(parent, std::move(name));
-  auto& raw = object.AddComponent<platform::RawImage>();
-  auto& fitter = object.AddComponent<platform::AspectRatioFitter>();
-  auto& picture = object.AddComponent<ServerLoadImage>();
-  fallbacks.GiveTo(picture);
-  auto& cover = object.AddComponent<CustomUI>();
-  cover.rectTransform = object.GetComponent<platform::RectTransform>();
-  cover.targetImage = &raw;
-  cover.fitter = &fitter;
-  cover.serverLoadedImage = &picture;
-  return picture;
-}
-
-// A hidden full-screen panel with the screen base; taps pass through it until it is shown.
-template <class Screen>
-Screen& MakeScreen(Object& parent, std::string name, bool visible) {
-  Object& object = MakeFullScreen(parent, std::move(name));
-  auto& group = object.AddComponent<platform::CanvasGroup>();
-  group.SetAlpha(visible ? 1 : 0);
-  group.SetInteractable(visible);
-  group.SetBlocksRaycasts(visible);
-  return object.AddComponent<Screen>();
-}
-
 // The header's way out: a touch target larger than its drawn arrow.
 platform::Button& MakeBackButton(Object& header) {
   platform::Image& target =
@@ -211,7 +154,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
   runtime.CreateObject("Config").AddComponent<Config>();
   runtime.CreateObject("ImageDownloader").AddComponent<ImageDownloader>();
   runtime.CreateObject("NativeAnalytics").AddComponent<NativeAnalytics>();
-  const Fallbacks fallbacks;
+  const PortalFallbacks fallbacks;
 
   // The portal's 3D side: the door, whose texture arrives through a hidden picture, and the
   // dome, which shows the sky picture through its own material.
@@ -227,23 +170,17 @@ void BuildPortalScene(platform::Runtime& runtime) {
   dome.AddComponent<platform::MeshRenderer>().SetSharedMaterial(domeMaterial);
   auto& domePicture = dome.AddComponent<ServerLoadImage>();
   domePicture.offlineMode = false;
+  // What a photo shows: the view of the 3D world, without the panels over it.
+  Object& shareCamera = runtime.CreateObject("ShareTexCam", &world);
+  auto& shareTexCam = shareCamera.AddComponent<platform::Camera>();
+  shareTexCam.backgroundColor = Look::Navy;
+  mediator.shareTexCam = &shareTexCam;
   runtime.CreateObject("StartUpPictures").AddComponent<DomeAndHotspotPictures>().dome =
       &domePicture;
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
 
-  auto& generatePanel = MakeScreen<GameScreen>(canvas, "GeneratePanel", false);
-  mediator.generate =
-      &MakePicture(generatePanel.GetObject(), "Generate", {720, 225}, {0, -560}, fallbacks);
-  auto& capturePanel = MakeScreen<GameScreen>(canvas, "CapturePanel", false);
-  mediator.capture =
-      &MakePicture(capturePanel.GetObject(), "Capture", {720, 225}, {0, -560}, fallbacks);
-  auto& shareScreen = MakeScreen<GameScreen>(canvas, "ShareScreen", false);
-  mediator.shareScreenSponsor =
-      &MakePicture(shareScreen.GetObject(), "ShareScreenSponsor", {480, 120}, {0, -720}, fallbacks);
-  mediator.generatePortal = &generatePanel;
-  mediator.captureSection = &capturePanel;
-  mediator.shareScreen = &shareScreen;
+  BuildFlowPanels(canvas, mediator, fallbacks);
 
   auto& hint = MakeScreen<HintScreen>(canvas, "HintScreen", false);
   platform::Image& card = MakeImage(hint.GetObject(), "HintCard", "panel", {840, 560}, {0, -40});
@@ -285,7 +222,12 @@ void BuildPortalScene(platform::Runtime& runtime) {
   backRect.SetAnchors({0, 0.5f}, {0, 0.5f});
   backRect.SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2 - 24, 0});
   mediator.headline = &MakePicture(header, "Headline", {480, 90}, {0, 0}, fallbacks);
-  mediator.headerSponsor = &MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
+  ServerLoadImage& headerSponsor =
+      MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
+  headerSponsor.GetComponent<platform::RawImage>()->SetRaycastTarget(true);
+  headerSponsor.GetObject().AddComponent<platform::Button>().Clicked.Subscribe(
+      mediator, [&mediator] { mediator.OnClickSponsor(); });
+  mediator.headerSponsor = &headerSponsor;
 
   Object& placeholder = MakeElement(canvas, "DoorPlaceholder", {8, 8});
   placeholder.AddComponent<platform::RawImage>().SetAlpha(0);

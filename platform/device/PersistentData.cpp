@@ -78,6 +78,12 @@ bool PersistentData::Exists(std::string_view name) const {
   return std::filesystem::is_regular_file(folder / std::string(name), ignored);
 }
 
+void PersistentData::Remove(std::string_view name) const {
+  if (!IsPlainFileName(name) || folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(folder / std::string(name), ignored);
+}
+
 PersistentData& PersistentDataOf(Runtime& runtime) {
   return runtime.GetContext().Get<PersistentData>();
 }

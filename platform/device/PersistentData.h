@@ -30,6 +30,8 @@ class PersistentData {
   bool WriteFile(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string* error) const;
   bool Exists(std::string_view name) const;
+  // Removes the file if it is there.
+  void Remove(std::string_view name) const;
 
  private:
   std::filesystem::path folder;
