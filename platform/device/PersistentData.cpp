@@ -1,33 +1,16 @@
 #include "platform/device/PersistentData.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include "platform/device/HiddenFile.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::platform {
-
-namespace {
-
-bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
@@ -54,18 +37,11 @@ bool PersistentData::WriteFile(std::string_view name, std::span<const std::uint8
     return false;
   }
   const std::filesystem::path target = folder / std::string(name);
-  std::string temporary = (folder / ("." + std::string(name) + ".XXXXXX")).string();
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) {
-    *error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
-  const int writeErrno = errno;
-  ::close(descriptor);
-  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int reason = written ? errno : writeErrno;
-    ::unlink(temporary.c_str());
+  const auto written = WriteHiddenFile(folder, name, bytes, 0600, error);
+  if (!written) return false;
+  if (::rename(written->c_str(), target.c_str()) != 0) {
+    const int reason = errno;
+    ::unlink(written->c_str());
     *error = "cannot write " + target.string() + ": " + std::strerror(reason);
     return false;
   }

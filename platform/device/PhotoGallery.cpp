@@ -1,7 +1,5 @@
 #include "platform/device/PhotoGallery.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/device/HiddenFile.h"
 #include "platform/device/PersistentData.h"
 #include "platform/device/UserDirs.h"
 #include "platform/render/PngCodec.h"
@@ -32,19 +31,6 @@ struct Written {
   std::string pathOrReason;
 };
 
-bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
 // The PNG is complete before it gets its name, and an existing photo is never replaced: the
 // finished file is linked under the first free name.
 Written WriteIntoAlbum(const std::filesystem::path& album, const std::string& baseName,
@@ -52,19 +38,11 @@ Written WriteIntoAlbum(const std::filesystem::path& album, const std::string& ba
   std::error_code failed;
   std::filesystem::create_directories(album, failed);
   if (failed) return {false, "cannot make " + album.string() + ": " + failed.message()};
-  std::string temporary = (album / ".saving-XXXXXX").string();
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0)
-    return {false, "cannot write in " + album.string() + ": " + std::strerror(errno)};
   // A photo in the gallery is the user's to read as any other picture there.
-  ::fchmod(descriptor, 0644);
-  const bool written = WriteAll(descriptor, png) && ::fsync(descriptor) == 0;
-  const int writeErrno = errno;
-  ::close(descriptor);
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return {false, "cannot write in " + album.string() + ": " + std::strerror(writeErrno)};
-  }
+  std::string error;
+  const auto written = WriteHiddenFile(album, "saving", png, 0644, &error);
+  if (!written) return {false, error};
+  const std::string temporary = written->string();
   const std::string stem = baseName.substr(0, baseName.rfind('.'));
   for (int attempt = 1; attempt <= MaxNameTries; ++attempt) {
     const std::string name =

@@ -1,14 +1,11 @@
 #include "platform/device/ShareSheet.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "tests/device/ArgumentRecorder.h"
 #include "tests/support/RuntimeFixture.h"
-#include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
 namespace {
@@ -50,28 +47,18 @@ TEST_F(ShareSheetTest, ARecordedShareReportsTheResultATestChoseOnTheMainLoop) {
 }
 
 TEST_F(ShareSheetTest, OnTheDesktopTheFilesFolderIsTheLaunchersOnlyArgument) {
-  TempFolder folder;
-  const std::string launcher = (folder.Path() / "launcher").string();
-  const std::string args = (folder.Path() / "args").string();
-  {
-    std::ofstream script(launcher);
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args << "'\n";
-  }
-  ASSERT_EQ(chmod(launcher.c_str(), 0700), 0);
+  ArgumentRecorder launcher;
   sheet.SetMode(ShareSheet::Mode::Reveal);
-  sheet.SetLauncher(launcher);
+  sheet.SetLauncher(launcher.Program());
 
-  const std::string photos = (folder.Path() / "photos $(id) ;x").string();
+  const std::string photos = (launcher.Folder() / "photos $(id) ;x").string();
   Share(photos + "/screenshot.png");
   sheet.WaitForLaunchers();
   Tick();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->first, ShareResult::Completed);
-  EXPECT_EQ(result->second, launcher);
-  std::ifstream in(args);
-  std::stringstream written;
-  written << in.rdbuf();
-  EXPECT_EQ(written.str(), photos + "\n");
+  EXPECT_EQ(result->second, launcher.Program());
+  EXPECT_EQ(launcher.Arguments(), photos + "\n");
 
   Share("relative/screenshot.png");
   Tick();

@@ -70,10 +70,7 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
                               "\"" + key + "\":" + value);
   }
 
-  void Open() {
-    runtime.RegisterScene(scenes::Portal, "Portal", scenes::BuildPortalScene);
-    runtime.LoadSceneNow(scenes::Portal);
-  }
+  void Open() { OpenPortalScene(runtime); }
   template <class T>
   T& Find(std::string_view name) {
     return FindInScene<T>(runtime, name);

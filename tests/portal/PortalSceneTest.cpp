@@ -25,10 +25,7 @@ using ARPortalSubmodule::OnboardingScreen;
 // The portal scene against the reference server, as a person opening it sees it.
 class PortalSceneTest : public PortalFixture {
  protected:
-  void Open() {
-    runtime.RegisterScene(scenes::Portal, "Portal", scenes::BuildPortalScene);
-    runtime.LoadSceneNow(scenes::Portal);
-  }
+  void Open() { OpenPortalScene(runtime); }
   template <class T>
   T& Find(std::string_view name) {
     return FindInScene<T>(runtime, name);

@@ -5,9 +5,17 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "module/scenes/PortalScene.h"
+#include "module/scenes/SceneCatalog.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::testing {
+
+// Opens the portal scene under its build index, as the program does.
+inline void OpenPortalScene(platform::Runtime& runtime) {
+  runtime.RegisterScene(scenes::Portal, "Portal", scenes::BuildPortalScene);
+  runtime.LoadSceneNow(scenes::Portal);
+}
 
 // The component T of the active object named `name`; a scene without it ends the test binary,
 // since every later step would read through a null reference.
