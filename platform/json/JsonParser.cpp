@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -24,36 +25,13 @@ namespace {
 
 using Kind = JsonSchema::Kind;
 
-std::uint64_t Load8(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint32_t Load4(const char* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// Whether two keys of `size` bytes are equal. Keys are short, and a call to memcmp for each
-// would cost more than the comparison: overlapping loads cover sizes from 4 to 16 bytes.
-bool SameKey(const char* a, const char* b, std::size_t size) {
-  if (size >= 8) {
-    if (size > 16) return std::memcmp(a, b, size) == 0;
-    return Load8(a) == Load8(b) && Load8(a + size - 8) == Load8(b + size - 8);
-  }
-  if (size >= 4) return Load4(a) == Load4(b) && Load4(a + size - 4) == Load4(b + size - 4);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // A parsed document's tape: one 64-bit word per value with its type in the top byte; numbers
 // take a second word; a string's payload is its offset in the string buffer (a 32-bit length,
 // the bytes, a NUL); an object's or array's opening word holds the index after its closing
-// word and the element count (capped at 2^24 - 1).
+// word and the element count (capped at 2^24 - 1). The string buffer is sized for the worst
+// case of 5/3 of the document's length plus the padding, so SIMDJSON_PADDING bytes from any
+// string's start are always inside it.
+static_assert(simdjson::SIMDJSON_PADDING >= touchline::platform::SharedStringArena::PaddedRead);
 class Tape {
  public:
   explicit Tape(const simdjson::dom::document& document)
@@ -100,6 +78,29 @@ class Tape {
   const std::uint64_t* words;
   const std::uint8_t* strings;
 };
+
+// Whether a document's key is the member's: its size, then its first 16 bytes as two words
+// (the tape's padding makes the reads safe, a mask drops what lies past the key), and only
+// for longer keys the bytes after them.
+bool IsKeyOf(const JsonSchema::Member& member, std::string_view key) {
+  static constexpr auto masks = [] {
+    std::array<std::array<std::uint64_t, 2>, 17> table{};
+    for (std::size_t size = 0; size <= 16; ++size) {
+      for (std::size_t byte = 0; byte < size; ++byte) {
+        table[size][byte / 8] |= std::uint64_t{0xFF} << (8 * (byte % 8));
+      }
+    }
+    return table;
+  }();
+  const std::size_t size = key.size();
+  if (member.key.size() != size) return false;
+  std::uint64_t words[2];
+  std::memcpy(words, key.data(), sizeof words);
+  const auto& mask = masks[size < 16 ? size : 16];
+  return (words[0] & mask[0]) == member.prefix.words[0] &&
+         (words[1] & mask[1]) == member.prefix.words[1] &&
+         (size <= 16 || std::memcmp(member.key.data() + 16, key.data() + 16, size - 16) == 0);
+}
 
 template <class T>
 void Store(void* out, T value) {
@@ -212,7 +213,7 @@ bool FillList(Tape tape, SharedStringArena& strings, std::size_t at, const JsonS
       return true;
     case Kind::SharedString:
       if (tape.Type(at) != '"') return false;
-      strings.Assign(*static_cast<SharedString*>(out), tape.String(at));
+      strings.AssignPadded(*static_cast<SharedString*>(out), tape.String(at));
       return true;
     case Kind::OptionalString:
       if (tape.Type(at) != '"') return false;
@@ -249,8 +250,7 @@ bool FillRecord(Tape tape, SharedStringArena& strings, std::size_t at, const Jso
     std::size_t i = next;
     for (std::size_t tried = 0; tried < count; ++tried, i = i + 1 == count ? 0 : i + 1) {
       const JsonSchema::Member& member = members[i];
-      if (member.key.size() == name.size() &&
-          SameKey(member.key.data(), name.data(), name.size())) {
+      if (IsKeyOf(member, name)) {
         Fill(tape, strings, value, member.kind, *member.schema,
              static_cast<char*>(out) + member.offset);
         next = i + 1 == count ? 0 : i + 1;

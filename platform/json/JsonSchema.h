@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,18 @@ struct JsonSchema {
     Record,
     List,
   };
+  // A key's first 16 bytes, zero-filled, as two words: one comparison of them tells most keys
+  // apart without a byte loop.
+  struct KeyPrefix {
+    std::uint64_t words[2] = {0, 0};
+
+    explicit KeyPrefix(std::string_view key) {
+      std::memcpy(words, key.data(), key.size() < 16 ? key.size() : 16);
+    }
+  };
   struct Member {
     std::string_view key;
+    KeyPrefix prefix;
     std::size_t offset;  // of the member in its record
     const JsonSchema* schema;
     Kind kind;  // the schema's, at hand
@@ -118,7 +129,8 @@ struct RecordSchema {
 
   static JsonSchema::Member MakeMember(std::string_view key, std::ptrdiff_t offset,
                                        const JsonSchema& schema) {
-    return {key, static_cast<std::size_t>(offset), &schema, schema.kind};
+    return {key, JsonSchema::KeyPrefix(key), static_cast<std::size_t>(offset), &schema,
+            schema.kind};
   }
 };
 

@@ -7,45 +7,43 @@ namespace touchline::platform {
 
 namespace {
 
-using Block = detail::SharedStringBlock;
+using StringBlock = detail::SharedStringBlock;
 
 // A block with room for `bytes` after its header.
-Block* NewBlock(std::size_t bytes, std::uint64_t references) {
-  void* memory = ::operator new(sizeof(Block) + bytes);
-  return new (memory) Block{references};
+StringBlock* NewBlock(std::size_t bytes, std::uint64_t references) {
+  void* memory = ::operator new(sizeof(StringBlock) + bytes);
+  return new (memory) StringBlock{references};
 }
 
-char* BytesOf(Block* block) {
+char* BytesOf(StringBlock* block) {
   return reinterpret_cast<char*>(block + 1);
 }
 
-void DeleteBlock(Block* block) noexcept {
-  block->~Block();
+void DeleteBlock(StringBlock* block) noexcept {
+  block->~StringBlock();
   ::operator delete(block);
 }
 
 }  // namespace
 
-SharedString::SharedString(std::string_view value)
-    : count(static_cast<std::uint32_t>(value.size())) {
+SharedString::SharedString(std::string_view value) {
+  std::memset(raw, 0, sizeof raw);
   if (value.size() <= InlineCapacity) {
-    std::memcpy(text.inline_, value.data(), value.size());
-    text.inline_[value.size()] = '\0';
+    SetInline(value);
     return;
   }
-  Block* block = NewBlock(value.size() + 1, 1);
+  StringBlock* block = NewBlock(value.size() + 1, 1);
   char* bytes = BytesOf(block);
   std::memcpy(bytes, value.data(), value.size());
   bytes[value.size()] = '\0';
-  text.shared_ = {bytes, block};
-  shared = true;
+  Adopt(block, bytes, value.size());  // with the reference the block was made with
 }
 
-void SharedString::AddReference(Block* block) noexcept {
+void SharedString::AddReference(StringBlock* block) noexcept {
   block->references.fetch_add(1, std::memory_order_relaxed);
 }
 
-void SharedString::DropReference(Block* block) noexcept {
+void SharedString::DropReference(StringBlock* block) noexcept {
   if (block->references.fetch_sub(1, std::memory_order_acq_rel) == 1) DeleteBlock(block);
 }
 

@@ -29,9 +29,9 @@ class SharedString {
   using size_type = std::size_t;
   using const_iterator = const char*;
   static constexpr size_type npos = std::string_view::npos;
-  static constexpr size_type InlineCapacity = 23;
+  static constexpr size_type InlineCapacity = 22;
 
-  SharedString() noexcept { text.inline_[0] = '\0'; }
+  SharedString() noexcept { std::memset(raw, 0, sizeof raw); }
   SharedString(const char* value) : SharedString(std::string_view(value)) {}
   SharedString(std::string_view value);
   SharedString(const std::string& value) : SharedString(std::string_view(value)) {}
@@ -57,19 +57,21 @@ class SharedString {
   SharedString& operator=(const char* value) { return *this = SharedString(value); }
   SharedString& operator=(const std::string& value) { return *this = SharedString(value); }
 
-  const char* data() const noexcept { return shared ? text.shared_.data : text.inline_; }
+  const char* data() const noexcept {
+    return IsShared() ? Load<const char*>(DataAt) : reinterpret_cast<const char*>(raw);
+  }
   const char* c_str() const noexcept { return data(); }
-  size_type size() const noexcept { return count; }
-  size_type length() const noexcept { return count; }
-  bool empty() const noexcept { return count == 0; }
+  size_type size() const noexcept { return IsShared() ? Load<std::uint32_t>(SizeAt) : raw[TagAt]; }
+  size_type length() const noexcept { return size(); }
+  bool empty() const noexcept { return size() == 0; }
   const_iterator begin() const noexcept { return data(); }
-  const_iterator end() const noexcept { return data() + count; }
+  const_iterator end() const noexcept { return data() + size(); }
   char operator[](size_type i) const noexcept { return data()[i]; }
   char front() const noexcept { return data()[0]; }
-  char back() const noexcept { return data()[count - 1]; }
+  char back() const noexcept { return data()[size() - 1]; }
   void clear() noexcept { *this = SharedString(); }
 
-  std::string_view view() const noexcept { return {data(), count}; }
+  std::string_view view() const noexcept { return {data(), size()}; }
   std::string str() const { return std::string(view()); }
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return str(); }
@@ -119,35 +121,50 @@ class SharedString {
  private:
   friend class SharedStringArena;
 
+  // 24 bytes, as small as a record field can be. Inline: the text and a NUL from byte 0, its
+  // size in the last byte. Shared: the text's address, its block and its size, and the tag
+  // bit in the last byte.
+  static constexpr std::size_t DataAt = 0, BlockAt = 8, SizeAt = 16, TagAt = 23;
+  static constexpr unsigned char SharedTag = 0x80;
+
+  template <class T>
+  T Load(std::size_t at) const noexcept {
+    T value;
+    std::memcpy(&value, raw + at, sizeof value);
+    return value;
+  }
+  template <class T>
+  void Put(std::size_t at, T value) noexcept {
+    std::memcpy(raw + at, &value, sizeof value);
+  }
+  bool IsShared() const noexcept { return (raw[TagAt] & SharedTag) != 0; }
+  detail::SharedStringBlock* Block() const noexcept {
+    return Load<detail::SharedStringBlock*>(BlockAt);
+  }
+
   void CopyFrom(const SharedString& other) noexcept {
-    text = other.text;
-    count = other.count;
-    shared = other.shared;
-    if (shared) AddReference(text.shared_.block);
+    std::memcpy(raw, other.raw, sizeof raw);
+    if (IsShared()) AddReference(Block());
   }
   void StealFrom(SharedString& other) noexcept {
-    text = other.text;
-    count = other.count;
-    shared = other.shared;
-    other.text.inline_[0] = '\0';
-    other.count = 0;
-    other.shared = false;
+    std::memcpy(raw, other.raw, sizeof raw);
+    std::memset(other.raw, 0, sizeof other.raw);
   }
   void Release() noexcept {
-    if (shared) DropReference(text.shared_.block);
+    if (IsShared()) DropReference(Block());
   }
   void SetInline(std::string_view value) noexcept {
     Release();
-    CopyShort(text.inline_, value.data(), value.size());
-    text.inline_[value.size()] = '\0';
-    count = static_cast<std::uint32_t>(value.size());
-    shared = false;
+    CopyShort(reinterpret_cast<char*>(raw), value.data(), value.size());
+    raw[value.size()] = '\0';
+    raw[TagAt] = static_cast<unsigned char>(value.size());
   }
   void Adopt(detail::SharedStringBlock* block, const char* bytes, size_type size) noexcept {
     Release();
-    text.shared_ = {bytes, block};
-    count = static_cast<std::uint32_t>(size);
-    shared = true;
+    Put(DataAt, bytes);
+    Put(BlockAt, block);
+    Put(SizeAt, static_cast<std::uint32_t>(size));
+    raw[TagAt] = SharedTag;
   }
   // Copies of up to 32 and 64 bytes. A call to memcpy per field costs more than the copy
   // itself: overlapping fixed-size moves cover every size without reading past the end.
@@ -160,7 +177,6 @@ class SharedString {
     }
   }
   static void CopyShort(char* to, const char* from, std::size_t size) noexcept {
-    static_assert(InlineCapacity <= 32);
     if (size >= 16) {
       std::memcpy(to, from, 16);
       std::memcpy(to + size - 16, from + size - 16, 16);
@@ -177,16 +193,9 @@ class SharedString {
   static void AddReference(detail::SharedStringBlock* block) noexcept;
   static void DropReference(detail::SharedStringBlock* block) noexcept;
 
-  union Text {
-    char inline_[InlineCapacity + 1];
-    struct {
-      const char* data;
-      detail::SharedStringBlock* block;
-    } shared_;
-  } text;
-  std::uint32_t count = 0;
-  bool shared = false;
+  alignas(8) unsigned char raw[24];
 };
+static_assert(sizeof(SharedString) == 24);
 
 std::string operator+(const SharedString& a, std::string_view b);
 std::string operator+(std::string_view a, const SharedString& b);
@@ -211,6 +220,30 @@ class SharedStringArena {
     SharedString made;
     Assign(made, value);
     return made;
+  }
+  // The number of bytes AssignPadded may read from the start of its text.
+  static constexpr std::size_t PaddedRead = 64;
+
+  // As Assign, for a text whose buffer can be read PaddedRead bytes from the text's start (a
+  // parser's padded buffer). Fixed-size copies then serve every size without a branch on it,
+  // which a feed's mix of sizes would mispredict half the time.
+  [[gnu::always_inline]] void AssignPadded(SharedString& target, std::string_view value) {
+    const std::size_t size = value.size();
+    if (size <= SharedString::InlineCapacity) {
+      target.Release();
+      std::memcpy(target.raw, value.data(), sizeof target.raw);
+      target.raw[size] = '\0';
+      target.raw[SharedString::TagAt] = static_cast<unsigned char>(size);
+    } else if (size < PaddedRead && PaddedRead <= static_cast<std::size_t>(end - next)) {
+      char* bytes = next;
+      std::memcpy(bytes, value.data(), PaddedRead);
+      bytes[size] = '\0';
+      next += size + 1;
+      ++handedOut;
+      target.Adopt(block, bytes, size);
+    } else {
+      AssignLong(target, value);
+    }
   }
   // The same into an existing string, without a temporary. Inline for the common sizes: it
   // runs once per string of a feed.
