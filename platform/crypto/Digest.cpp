@@ -8,7 +8,7 @@ namespace touchline::platform {
 
 struct Digest::State {
   struct ContextDeleter {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* owned) const { EVP_MD_CTX_free(owned); }
   };
   std::unique_ptr<EVP_MD_CTX, ContextDeleter> context{EVP_MD_CTX_new()};
   bool ok = false;
@@ -49,6 +49,13 @@ std::string HexLower(const std::vector<unsigned char>& bytes) {
     hex[2 * i + 1] = digits[bytes[i] & 0x0f];
   }
   return hex;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 std::string Sha512Hex(std::string_view text) {
