@@ -85,7 +85,7 @@ class Checker {
         Add(file, name, "", "server/ reaches the module only for the request signature");
       }
       if (top == "app" && Starts(name, "module/") && !Starts(name, "module/scenes/") &&
-          name != "module/common/Settings.h") {
+          name != "module/common/Settings.h" && name != "module/common/Look.h") {
         Add(file, name, "", "app/ reaches the module through module/scenes only");
       }
     }

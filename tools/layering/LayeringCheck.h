@@ -19,7 +19,7 @@ struct LayeringViolation {
 //  - module/ never reaches curl, SQLite, SDL, OpenGL, EGL, OpenSSL, simdjson, spng or jpeg
 //    headers, not even through a repository header;
 //  - server/ reaches the module only for the request signature;
-//  - app/ reaches the module only through module/scenes and the settings record.
+//  - app/ reaches the module only through module/scenes, the settings record and the look.
 // Violations come sorted by file.
 std::vector<LayeringViolation> CheckLayering(const std::filesystem::path& root);
 
