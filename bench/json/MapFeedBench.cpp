@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_MapFeed_Touchline", "BM_MapFeed_Nlohmann", 10.0);
-  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_ParseFeed_Simdjson", 0.5);
+  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_ParseFeed_Simdjson", 0.6);
   benchmark::Shutdown();
   return 0;
 }
