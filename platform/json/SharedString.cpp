@@ -1,7 +1,9 @@
 #include "platform/json/SharedString.h"
 
+#include <limits>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace touchline::platform {
 
@@ -28,6 +30,10 @@ void DeleteBlock(StringBlock* block) noexcept {
 
 SharedString::SharedString(std::string_view value) {
   std::memset(raw, 0, sizeof raw);
+  // The size is kept in 32 bits; a document's texts are far below that (parsers cap them).
+  if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("SharedString holds texts under 4 GiB");
+  }
   if (value.size() <= InlineCapacity) {
     SetInline(value);
     return;

@@ -166,16 +166,8 @@ class SharedString {
     Put(SizeAt, static_cast<std::uint32_t>(size));
     raw[TagAt] = SharedTag;
   }
-  // Copies of up to 32 and 64 bytes. A call to memcpy per field costs more than the copy
-  // itself: overlapping fixed-size moves cover every size without reading past the end.
-  static void CopyUpTo64(char* to, const char* from, std::size_t size) noexcept {
-    if (size >= 32) {
-      std::memcpy(to, from, 32);
-      std::memcpy(to + size - 32, from + size - 32, 32);
-    } else {
-      CopyShort(to, from, size);
-    }
-  }
+  // Up to InlineCapacity bytes. A call to memcpy per field costs more than the copy itself:
+  // overlapping fixed-size moves cover every size without reading past the end.
   static void CopyShort(char* to, const char* from, std::size_t size) noexcept {
     if (size >= 16) {
       std::memcpy(to, from, 16);
@@ -245,19 +237,10 @@ class SharedStringArena {
       AssignLong(target, value);
     }
   }
-  // The same into an existing string, without a temporary. Inline for the common sizes: it
-  // runs once per string of a feed.
-  [[gnu::always_inline]] void Assign(SharedString& target, std::string_view value) {
-    const std::size_t size = value.size();
-    if (size <= SharedString::InlineCapacity) {
+  // The same into an existing string, without a temporary.
+  void Assign(SharedString& target, std::string_view value) {
+    if (value.size() <= SharedString::InlineCapacity) {
       target.SetInline(value);
-    } else if (size <= 64 && size < static_cast<std::size_t>(end - next)) {
-      char* bytes = next;
-      SharedString::CopyUpTo64(bytes, value.data(), size);
-      bytes[size] = '\0';
-      next += size + 1;
-      ++handedOut;
-      target.Adopt(block, bytes, size);
     } else {
       AssignLong(target, value);
     }
