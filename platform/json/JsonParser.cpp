@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-// The walk reads simdjson's DOM tape directly (the layout of its doc/tape.md): going through
-// its element API per value costs about as much again as the parse itself. The tape has kept
-// this layout through every 3.x release; check it again before moving to another major one.
+// The walk reads simdjson's DOM tape directly (the layout of its doc/tape.md): its element API
+// costs some 5% more per feed, and the walk needs the string buffer's padding anyway. The tape
+// has kept this layout through every 3.x release; check it again before another major one.
 static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3,
               "the tape walk below follows simdjson 3's tape");
 
@@ -31,7 +31,6 @@ using Kind = JsonSchema::Kind;
 // word and the element count (capped at 2^24 - 1). The string buffer is sized for the worst
 // case of 5/3 of the document's length plus the padding, so SIMDJSON_PADDING bytes from any
 // string's start are always inside it.
-static_assert(simdjson::SIMDJSON_PADDING >= touchline::platform::SharedStringArena::PaddedRead);
 class Tape {
  public:
   explicit Tape(const simdjson::dom::document& document)
@@ -78,6 +77,9 @@ class Tape {
   const std::uint64_t* words;
   const std::uint8_t* strings;
 };
+
+static_assert(simdjson::SIMDJSON_PADDING >= SharedStringArena::PaddedRead &&
+              SharedStringArena::PaddedRead >= 16);
 
 // Whether a document's key is the member's: its size, then its first 16 bytes as two words
 // (the tape's padding makes the reads safe, a mask drops what lies past the key), and only
