@@ -23,7 +23,8 @@ struct SharedStringBlock {
 // The text of a record field read from a large document (a feed of thousands of names and
 // URLs). It reads like a const std::string; short texts live inline and longer ones share
 // the parsed document's storage, so mapping a feed allocates nothing per string and copies
-// are cheap. Safe to copy and destroy on any thread.
+// are cheap. Safe to copy and destroy on any thread. A long text keeps the block it lies in
+// (up to 64 KiB) alive: what outlives its document is better kept as a std::string.
 class SharedString {
  public:
   using size_type = std::size_t;
