@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace touchline::app {
 
@@ -18,21 +20,24 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
   bool embeddedServer = true;
   int serverPort = 0;
-  bool headless = false;  // every run is headless until the window front end exists
+  bool headless = false;  // no window even where a display is
   std::optional<double> seconds;
   std::optional<std::filesystem::path> script;
   std::optional<std::string> dump;  // a file, or "-" for standard output
   int screenWidth = 1080, screenHeight = 1920;
   bool phoneBridge = false;
+  std::optional<std::filesystem::path> screenshot;  // a PNG of the screen
+  std::optional<double> screenshotAt;               // seconds into the run; else at its end
+  bool verbose = false;
+  std::optional<std::filesystem::path> assetsDir;  // the art; else the built-in assets folder
+  std::optional<std::filesystem::path> fontsDir;   // holding DejaVuSans.ttf and -Bold.ttf
 };
 
 // The data folder when none is given: $XDG_DATA_HOME/touchline, ~/.local/share/touchline, or
 // ./touchline-data.
 std::filesystem::path DefaultDataDir();
 
-// Parses the arguments after "run". Gives nothing and an error text for anything it does not
-// understand.
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string_view>& args,
-                                          std::string* error);
+// Adds the `run` command to `program`; parsing fills `options`.
+CLI::App& AddRunCommand(CLI::App& program, RunOptions& options);
 
 }  // namespace touchline::app

@@ -22,6 +22,23 @@ bool Number(const std::string& text, float& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool KeyNamed(const std::string& name, ScriptCommand& command) {
+  using platform::KeyCode;
+  static constexpr std::pair<const char*, KeyCode> Keys[] = {{"escape", KeyCode::Escape},
+                                                             {"tab", KeyCode::Tab},
+                                                             {"shift+tab", KeyCode::Tab},
+                                                             {"return", KeyCode::Return},
+                                                             {"space", KeyCode::Space}};
+  for (const auto& [keyName, code] : Keys) {
+    if (name == keyName) {
+      command.key = code;
+      command.shift = name.starts_with("shift+");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error) {
@@ -59,19 +76,23 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       command.delta = {c, d};
       command.steps = static_cast<int>(steps);
       ok = true;
-    } else if (w[0] == "key" && w.size() == 2 && w[1] == "escape") {
-      command.kind = ScriptCommand::Kind::KeyEscape;
+    } else if (w[0] == "key" && w.size() == 2 && KeyNamed(w[1], command)) {
+      command.kind = ScriptCommand::Kind::Key;
       ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
+      ok = true;
+    } else if (w[0] == "screenshot" && w.size() == 2) {
+      command.kind = ScriptCommand::Kind::Screenshot;
+      command.objectName = w[1];
       ok = true;
     }
     if (!ok) {
       if (error) {
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
-                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key escape or "
-                 "dump)";
+                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
+                 "escape|tab|shift+tab|return|space, dump or screenshot FILE)";
       }
       return std::nullopt;
     }
@@ -80,8 +101,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
   return commands;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function<void()> dumper)
-    : commands(std::move(commandList)), dump(std::move(dumper)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function<void()> dumper,
+                           std::function<void(const std::string&)> pictureTaker)
+    : commands(std::move(commandList)),
+      dump(std::move(dumper)),
+      screenshot(std::move(pictureTaker)) {}
 
 bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
   if (!error.empty()) return false;
@@ -106,7 +130,10 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
     const ScriptCommand& command = commands[next++];
     if (!Begin(command, runtime)) return false;
     if (current) return true;
-    if (command.kind != ScriptCommand::Kind::Dump) return true;
+    if (command.kind != ScriptCommand::Kind::Dump &&
+        command.kind != ScriptCommand::Kind::Screenshot) {
+      return true;
+    }
   }
   return false;
 }
@@ -142,12 +169,18 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       current = &command;
       dragStep = 0;
       return true;
-    case ScriptCommand::Kind::KeyEscape:
-      input.PressKey(platform::KeyCode::Escape);
-      input.ReleaseKey(platform::KeyCode::Escape);
+    case ScriptCommand::Kind::Key:
+      if (command.shift) input.PressKey(platform::KeyCode::Shift);
+      input.PressKey(command.key);
+      input.ReleaseKey(command.key);
+      if (command.shift) input.ReleaseKey(platform::KeyCode::Shift);
       return true;
     case ScriptCommand::Kind::Dump:
       if (dump) dump();
+      return true;
+    case ScriptCommand::Kind::Screenshot:
+      // Taken as the next frame is drawn.
+      if (screenshot) screenshot(command.objectName);
       return true;
   }
   return true;

@@ -8,7 +8,19 @@
 
 namespace touchline::platform {
 
-enum class KeyCode : std::size_t { Escape, Return, Space, Backspace, Left, Right, Up, Down, Count };
+enum class KeyCode : std::size_t {
+  Escape,
+  Return,
+  Space,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  Tab,
+  Shift,
+  Count
+};
 
 // One change of the primary pointer (a finger or the mouse) in screen pixels, origin at the
 // bottom left.
