@@ -95,7 +95,13 @@ TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
   const auto rest =
       Args({"--screenshot", File("window.png"), "--at", "1", "--seconds", "1.5", "--verbose"});
   args.insert(args.end(), rest.begin(), rest.end());
-  const Outcome run = RunCommandLine(args, std::chrono::seconds(60));
+  // SDL's X11 GL driver and D-Bus keep allocations past the end of the process, in libraries
+  // it has unloaded by then; leaks of our own show in the headless runs of the same renderer.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck = std::string("ASAN_OPTIONS=") +
+                                  (sanitizer ? std::string(sanitizer) + ":" : "") +
+                                  "detect_leaks=0";
+  const Outcome run = RunCommandLine(args, std::chrono::seconds(60), {noLeakCheck});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("mean frame time"), std::string::npos) << run.err;
