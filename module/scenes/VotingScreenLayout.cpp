@@ -1,5 +1,6 @@
 #include "module/scenes/VotingScreenLayout.h"
 
+#include "module/common/Look.h"
 #include "module/match/ui/Carousel.h"
 #include "module/match/ui/VotingScreen.h"
 #include "module/scenes/SceneKit.h"
@@ -10,17 +11,11 @@
 
 namespace touchline::scenes {
 
-using platform::Color;
 using platform::Object;
-
-namespace {
-constexpr Color Navy{0x0b / 255.0f, 0x1f / 255.0f, 0x3a / 255.0f, 1};
-constexpr Color Panel{0x13 / 255.0f, 0x2c / 255.0f, 0x52 / 255.0f, 1};
-}  // namespace
 
 VotingScreenParts BuildVotingScreen(Object& parent) {
   VotingScreenParts parts;
-  platform::CanvasGroup& group = MakePanel(parent, "VotingScreen", Navy);
+  platform::CanvasGroup& group = MakePanel(parent, "VotingScreen", Look::Navy);
   group.SetAlpha(0);
   group.SetInteractable(false);
   group.SetBlocksRaycasts(false);
@@ -32,18 +27,24 @@ VotingScreenParts BuildVotingScreen(Object& parent) {
   screen.wheel = &parts.wheel.wheel->GetTransform();
   screen.loadPlayerCarouselCardDataTrigger = parts.wheel.loadZone;
 
-  platform::Text& question = MakeText(object, "WeekNumber", "", 48, {984, 130}, {0, 680});
+  // The wheel's upper cards pass under the question's band and its lower ones under the snack
+  // bar, so only the three cards round the highlight show whole.
+  MakeImage(object, "QuestionBand", "", {1080, 162}, {0, 699}, Look::Navy).SetRaycastTarget(false);
+  platform::Text& question =
+      MakeText(object, "WeekNumber", "", Look::HeadingSize, {984, 140}, {0, 699});
   question.SetStyle(platform::FontStyle::Bold);
+  question.SetBestFit(true, Look::BodySize);
   screen.weekNumber = &question;
 
-  Object& bar = MakeElement(object, "SnackBar", {984, 140}, {0, -842});
-  bar.AddComponent<platform::Image>().SetColor(Panel);
+  platform::Image& barImage = MakeImage(object, "SnackBar", "panel", {984, 160}, {0, -832});
+  barImage.SetRaycastTarget(false);
+  Object& bar = barImage.GetObject();
   auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
   barGroup.SetAlpha(0);
   barGroup.SetInteractable(false);
   barGroup.SetBlocksRaycasts(false);
   screen.snackbarCG = &barGroup;
-  screen.snackBarText = &MakeText(bar, "SnackBarText", "", 32, {920, 120});
+  screen.snackBarText = &MakeText(bar, "SnackBarText", "", Look::CaptionSize, {920, 140});
 
   // The confirmation window stays the last child, above everything else of the screen.
   parts.wheel.confirmationWindow->SetAsLastSibling();

@@ -218,6 +218,18 @@ TEST_F(CarouselTest, EachSlotTurnLoadsTheOneCardThatCrossesTheZoneOnce) {
   EXPECT_LT(AngleOff(-30), 1e-3);
 }
 
+TEST_F(CarouselTest, CardsStayLevelWhileTheWheelTurns) {
+  Wheel().TurnOneSlot(false);
+  RunFor(0.1);
+  ASSERT_GT(AngleOff(0), 1);
+  for (std::size_t j = 0; j < 12; ++j) {
+    EXPECT_LT(platform::Quaternion::Angle(Card(j).GetTransform().Rotation(),
+                                          platform::Quaternion::Identity()),
+              0.1f)
+        << j;
+  }
+}
+
 TEST_F(CarouselTest, CardTurnedBackOutOfTheZoneLoadsAgainForTheNewDirection) {
   auto* zone = wheel.loadZone->GetObject().GetComponent<platform::BoxCollider2D>();
   auto* card6 = Card(6).GetObject().GetComponent<platform::CircleCollider2D>();

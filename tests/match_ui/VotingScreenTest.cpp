@@ -5,6 +5,7 @@
 
 #include "platform/json/StateWriter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "tests/match_ui/VotingFixture.h"
 
 namespace touchline::testing {
@@ -245,6 +246,21 @@ TEST_F(VotingScreenTest, EnterOpensTheWindowAndEscapeCancelsIt) {
   Press(KeyCode::Escape);
   EXPECT_FALSE(Highlight().ConfirmationWindowOpen());
   EXPECT_FALSE(runtime.QuitRequested());
+}
+
+TEST_F(VotingScreenTest, ReturnOnTheFocusedVoteButtonOnlyOpensTheWindow) {
+  Open(Match(5));
+  Settle(1);
+  int votes = 0;
+  Highlight().Voted.Subscribe(*screen, [&](const std::string&) { ++votes; });
+  auto& focus = runtime.System<platform::KeyboardFocus>();
+  while (focus.Focused() != &Part<platform::Button>(*Highlight().voteButton)) {
+    focus.MoveFocus(false);
+    ASSERT_TRUE(focus.Focused() != nullptr);
+  }
+  Press(KeyCode::Return);
+  EXPECT_TRUE(Highlight().ConfirmationWindowOpen());
+  EXPECT_EQ(votes, 0);
 }
 
 TEST_F(VotingScreenTest, KeysDoNothingWhileTheScreenIsHidden) {

@@ -5,6 +5,7 @@
 
 #include "module/match/ui/PlayerHighlightCard.h"
 #include "platform/json/StateWriter.h"
+#include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -23,9 +24,32 @@ void Carousel::Reset() {
 
 void Carousel::AutoRotate() {
   if (wheel != nullptr) {
-    platform::RotateZTo(*wheel, CurrentRotation() + AutoRotateDegrees, AutoRotateSeconds);
+    platform::Tween nudge =
+        platform::RotateZTo(*wheel, CurrentRotation() + AutoRotateDegrees, AutoRotateSeconds);
+    LevelWithTween(nudge);
   }
   SpinningClockwise = false;
+}
+
+void Carousel::LateUpdate() {
+  KeepCardsUpright();
+}
+
+void Carousel::LevelWithTween(platform::Tween& tween) {
+  if (!keepCardsUpright) return;
+  auto self = platform::MakeWeak(*this);
+  tween.OnUpdate([self] {
+    Carousel* carousel = self.Get();
+    if (carousel != nullptr && !carousel->IsDestroyed()) carousel->KeepCardsUpright();
+  });
+}
+
+void Carousel::KeepCardsUpright() {
+  if (!keepCardsUpright || wheel == nullptr) return;
+  const platform::Quaternion level = platform::Quaternion::Euler(0, 0, -CurrentRotation());
+  for (platform::Object* card : wheel->GetObject().Children()) {
+    card->GetTransform().SetLocalRotation(level);
+  }
 }
 
 void Carousel::TurnBy(float degrees) {
@@ -82,6 +106,7 @@ void Carousel::FinishDrag(float velocity) {
   const float target = CurrentRotation() + velocity * (fast ? 4.0f : 2.0f);
   if (wheel == nullptr) return;
   rotationTween = platform::RotateZTo(*wheel, target, fast ? 0.75f : 0.25f);
+  LevelWithTween(rotationTween);
   auto self = platform::MakeWeak(*this);
   rotationTween.SetEase(platform::Ease::OutCubic).OnComplete([self] {
     Carousel* carousel = self.Get();
@@ -104,6 +129,7 @@ void Carousel::Snap() {
     return;  // halfway between two slots: left there
   }
   autoRotateAdjustTween = platform::RotateZTo(*wheel, target, SnapSeconds);
+  LevelWithTween(autoRotateAdjustTween);
   // The button comes back at the start of the snap, while the wheel still moves.
   if (PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime())) {
     card->SpinningStop();

@@ -47,6 +47,9 @@ class Carousel : public platform::SingletonComponent<Carousel>,
   float endDragTime = 0;
   platform::Tween rotationTween;
   platform::Tween autoRotateAdjustTween;
+  // Set in the scene: the wheel's children turn back by the wheel's angle as it turns, so
+  // their texts stay level while they ride the ring.
+  bool keepCardsUpright = false;
 
   // The wheel's angle about the screen axis, 0 to 360.
   float CurrentRotation() const;
@@ -65,7 +68,13 @@ class Carousel : public platform::SingletonComponent<Carousel>,
   void OnDrag(const platform::PointerEventData& data) override;
   void OnEndDrag(const platform::PointerEventData& data) override;
 
+ protected:
+  void LateUpdate() override;
+
  private:
+  // Levels the cards after each step of a tween of the wheel (tweens advance after LateUpdate).
+  void LevelWithTween(platform::Tween& tween);
+  void KeepCardsUpright();
   void StartTurning();
   void TurnBy(float degrees);
   void Snap();

@@ -17,6 +17,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -351,7 +352,10 @@ void VotingScreen::HandleKeys() {
   using platform::KeyCode;
   const bool left = input.GetKeyDown(KeyCode::Left);
   const bool right = input.GetKeyDown(KeyCode::Right);
-  const bool enter = input.GetKeyDown(KeyCode::Return);
+  // With the focus ring showing, Return belongs to the focused button.
+  const platform::KeyboardFocus* focus = GetRuntime().FindSystem<platform::KeyboardFocus>();
+  const bool enter =
+      input.GetKeyDown(KeyCode::Return) && (focus == nullptr || !focus->RingVisible());
   const bool escape = input.GetKeyUp(KeyCode::Escape);
   if (!left && !right && !enter && !escape) return;
   PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime());
