@@ -17,7 +17,6 @@ using platform::Vector2;
 
 namespace {
 constexpr Vector2 ReferenceResolution{1080, 1920};
-constexpr float IconSize = 72;
 }  // namespace
 
 std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name) {
@@ -83,16 +82,6 @@ platform::Button& MakeButton(Object& parent, std::string name, std::string label
   text.SetStyle(platform::FontStyle::Bold);
   text.SetColor(Look::DeepNavy);
   return object.AddComponent<platform::Button>();
-}
-
-platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
-                                 Vector2 offset) {
-  // The touch target is larger than the drawn icon.
-  platform::Image& target =
-      MakeImage(parent, std::move(name), "", {Look::ButtonHeight, Look::ButtonHeight}, offset,
-                platform::Color::Clear());
-  MakeImage(target.GetObject(), "Icon", icon, {IconSize, IconSize}).SetRaycastTarget(false);
-  return target.GetObject().AddComponent<platform::Button>();
 }
 
 }  // namespace touchline::scenes

@@ -45,8 +45,4 @@ platform::Text& MakeText(platform::Object& parent, std::string name, std::string
 // A gold pill with a bold deep-navy label.
 platform::Button& MakeButton(platform::Object& parent, std::string name, std::string label,
                              platform::Vector2 size, platform::Vector2 offset);
-// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
-platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
-                                 platform::Vector2 offset);
-
 }  // namespace touchline::scenes

@@ -247,13 +247,10 @@ const TextLayout& CanvasPass::LayoutFor(const Text& label, const TextRequest& re
   auto [found, made] = texts.try_emplace(&label);
   TextEntry& entry = found->second;
   const TextRequest& old = entry.request;
-  const bool same =
-      !made && !entry.life.expired() && entry.text == label.Value() && old.bold == request.bold &&
-      old.fontSize == request.fontSize && old.scale == request.scale &&
-      old.width == request.width && old.height == request.height &&
-      old.horizontal == request.horizontal && old.vertical == request.vertical &&
-      old.wrap == request.wrap && old.bestFit == request.bestFit &&
-      old.bestFitMinSize == request.bestFitMinSize && old.lineSpacing == request.lineSpacing;
+  const bool same = !made && !entry.life.expired() && entry.text == label.Value() &&
+                    old.bold == request.bold && old.fontSize == request.fontSize &&
+                    old.scale == request.scale && old.width == request.width &&
+                    old.height == request.height && old.placement == request.placement;
   if (!same) {
     entry.life = label.Life();
     entry.text = label.Value();
@@ -278,12 +275,7 @@ void CanvasPass::DrawText(const Text& label, const RectTransform& rect, const Pl
   request.scale = width / size.x;
   request.width = width;
   request.height = height;
-  request.horizontal = label.Horizontal();
-  request.vertical = label.Vertical();
-  request.wrap = label.Wrap();
-  request.bestFit = label.BestFit();
-  request.bestFitMinSize = label.BestFitMinSize();
-  request.lineSpacing = label.LineSpacing();
+  request.placement = label.Placement();
   const TextLayout& layout = LayoutFor(label, request);
 
   // Glyph quads in the rect's own pixel frame; snapped to whole pixels when it is upright.
