@@ -36,7 +36,7 @@ struct LiveVoting {
   LiveVoting() {
     runtime.GetWallClock().SetFixed(Now);
     std::string error;
-    runtime.Context().Get<touchline::platform::Stores>().preferences =
+    runtime.GetContext().Get<touchline::platform::Stores>().preferences =
         touchline::platform::PreferenceStore::Open(folder.Path(), &error);
     auto& config = runtime.CreateObject("Config").AddComponent<touchline::Config>();
     config.ConfigModel.emplace();

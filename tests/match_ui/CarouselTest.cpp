@@ -233,7 +233,7 @@ TEST_F(CarouselTest, CardsStayLevelWhileTheWheelTurns) {
 TEST_F(CarouselTest, CardTurnedBackOutOfTheZoneLoadsAgainForTheNewDirection) {
   auto* zone = wheel.loadZone->GetObject().GetComponent<platform::BoxCollider2D>();
   auto* card6 = Card(6).GetObject().GetComponent<platform::CircleCollider2D>();
-  auto& physics = runtime.System<platform::Physics2D>();
+  auto& physics = runtime.GetSystem<platform::Physics2D>();
   while (!physics.AreTouching(*zone, *card6)) {
     Drag({0, -10});  // counter-clockwise, a degree at a time
     RunFor(0.05);

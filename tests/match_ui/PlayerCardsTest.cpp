@@ -124,7 +124,7 @@ TEST_F(PlayerCardsTest, ModelWithoutHeadshotGetsThePlaceholderWrittenIntoIt) {
   PlayerCarouselCardModel model = Player(40);
   model.HeadShotURL.clear();
   Card(3).SetDataModel.Raise(model);
-  const std::string placeholder = runtime.Context().Get<Settings>().headshotPlaceholderUrl;
+  const std::string placeholder = runtime.GetContext().Get<Settings>().headshotPlaceholderUrl;
   EXPECT_EQ(model.HeadShotURL, placeholder);
   EXPECT_EQ(Card(3).CurrentDataModel->HeadShotURL, placeholder);
   EXPECT_EQ(Card(3).name->Value(), "Player 40");

@@ -26,7 +26,7 @@ class VoteSubmissionTest : public VotingFixture {
   void SetUp() override {
     VotingFixture::SetUp();
     ASSERT_TRUE(capture.Running());
-    Settings& settings = runtime.Context().Get<Settings>();
+    Settings& settings = runtime.GetContext().Get<Settings>();
     settings.gameServerUrl = capture.Url();
     settings.gameServerSecret = Secret;
     BuildScreen();
@@ -113,7 +113,7 @@ TEST_F(VoteSubmissionTest, FailedPostRestoresTheNotVotedStateAndAllowsAnotherVot
                        Case{"no server", 200, true}}) {
     completions.clear();
     capture.AnswerWith(c.status);
-    if (c.unreachable) runtime.Context().Get<Settings>().gameServerUrl = "http://127.0.0.1:1";
+    if (c.unreachable) runtime.GetContext().Get<Settings>().gameServerUrl = "http://127.0.0.1:1";
     Vote();
     ASSERT_TRUE(AwaitCompletions(1)) << c.what;
     EXPECT_EQ(completions, (std::vector<bool>{false})) << c.what;
@@ -124,7 +124,7 @@ TEST_F(VoteSubmissionTest, FailedPostRestoresTheNotVotedStateAndAllowsAnotherVot
     EXPECT_EQ(SnackBar(), VotingScreen::InProgressStatus) << c.what;
     EXPECT_TRUE(Highlight().VoteButtonTakesTaps()) << c.what;
   }
-  runtime.Context().Get<Settings>().gameServerUrl = capture.Url();
+  runtime.GetContext().Get<Settings>().gameServerUrl = capture.Url();
   capture.AnswerWith(200);
   completions.clear();
   Wheel().TurnOneSlot(false);
@@ -186,7 +186,7 @@ class ReferenceVoteTest : public VotingFixture {
     Settings settings = Settings::ForServerRoot(reference->RootUrl());
     settings.gameServerSecret = reference->GetSecrets().gameServerSecret;
     settings.headshotPlaceholderUrl.clear();
-    runtime.Context().Get<Settings>() = settings;
+    runtime.GetContext().Get<Settings>() = settings;
     BuildScreen();
   }
   void TearDown() override {

@@ -52,7 +52,7 @@ class VotingScreenShotTest : public RenderFixture {
     std::shared_ptr<platform::PreferenceStore> preferences =
         platform::PreferenceStore::Open(folder.Path(), &error);
     ASSERT_TRUE(preferences) << error;
-    runtime.Context().Get<platform::Stores>().preferences = preferences;
+    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
     preferences->SetInt("match-7", 0);
     preferences->SetString("vote-match-7", "r3");
     auto& config = Make("Config").AddComponent<Config>();
@@ -150,7 +150,7 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
 }
 
 TEST_F(VotingScreenShotTest, OpenVoteShowsTheButtonAndItsWindowAsksByName) {
-  runtime.Context().Get<platform::Stores>().preferences->DeleteKey("match-7");
+  runtime.GetContext().Get<platform::Stores>().preferences->DeleteKey("match-7");
   TargetsDataModel feed;
   feed.targets = {Match()};
   VotingScreen& screen = *parts.screen;

@@ -253,7 +253,7 @@ TEST_F(VotingScreenTest, ReturnOnTheFocusedVoteButtonOnlyOpensTheWindow) {
   Settle(1);
   int votes = 0;
   Highlight().Voted.Subscribe(*screen, [&](const std::string&) { ++votes; });
-  auto& focus = runtime.System<platform::KeyboardFocus>();
+  auto& focus = runtime.GetSystem<platform::KeyboardFocus>();
   while (focus.Focused() != &Part<platform::Button>(*Highlight().voteButton)) {
     focus.MoveFocus(false);
     ASSERT_TRUE(focus.Focused() != nullptr);

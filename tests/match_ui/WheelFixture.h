@@ -35,8 +35,8 @@ class WheelFixture : public RuntimeFixture {
     std::string error;
     preferences = platform::PreferenceStore::Open(folder.Path(), &error);
     ASSERT_TRUE(preferences) << error;
-    runtime.Context().Get<platform::Stores>().preferences = preferences;
-    runtime.Context().Get<Settings>().headshotPlaceholderUrl = "http://127.0.0.1:1/placeholder.png";
+    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
+    runtime.GetContext().Get<Settings>().headshotPlaceholderUrl = "http://127.0.0.1:1/placeholder.png";
   }
 
   // The canvas, a full-screen element for the screen and the wheel in it; they start on the

@@ -43,7 +43,7 @@ void PlayerCarouselCardView::OnSetDataModel(PlayerCarouselCardModel& model) {
     HideShare();
   }
   if (model.HeadShotURL.empty()) {
-    model.HeadShotURL = GetRuntime().Context().Get<Settings>().headshotPlaceholderUrl;
+    model.HeadShotURL = GetRuntime().GetContext().Get<Settings>().headshotPlaceholderUrl;
   }
   // Refilled in place: the strings keep their buffers from one player to the next.
   if (!CurrentDataModel || &*CurrentDataModel != &model) CurrentDataModel = model;

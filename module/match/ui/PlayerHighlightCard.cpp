@@ -36,7 +36,7 @@ bool PlayerHighlightCard::VotedForHighlighted() {
     localVoteKey.assign(LocalVotePrefix);
     localVoteKey += CurrentTargetName;
   }
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences) return potentialResponse.empty();
   return preferences->StringEquals(localVoteKey, potentialResponse);
 }

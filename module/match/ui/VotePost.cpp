@@ -6,11 +6,11 @@
 
 #include "module/common/RequestSignature.h"
 #include "module/common/UnixSeconds.h"
-#include "module/match/data/WorkerThreads.h"
 #include "platform/json/JsonEscape.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpPost.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/WorkerThreads.h"
 
 namespace touchline {
 
@@ -53,9 +53,9 @@ void VotePost::Send(platform::Runtime& runtime, std::string_view serverUrl, std:
   std::string url = Url(serverUrl, secret, UnixSecondsText(runtime.GetWallClock()));
   platform::InitializeHttp();
   platform::Log& log = runtime.GetLog();
-  runtime.Context().Get<WorkerThreads>().Start(
+  runtime.GetWorkerThreads().Start(
       [url = std::move(url), body = Body(), onFinished = std::move(onFinished),
-       queue = runtime.MainThread(), http = runtime.System<platform::HttpClient>().Settings(),
+       queue = runtime.GetMainThread(), http = runtime.GetSystem<platform::HttpClient>().Settings(),
        &log] {
         bool accepted = false;
         try {
@@ -72,7 +72,8 @@ void VotePost::Send(platform::Runtime& runtime, std::string_view serverUrl, std:
           log.Error(std::string("The vote was not sent: ") + failure.what());
         }
         queue->Post([onFinished, accepted] { onFinished(accepted); });
-      });
+      },
+      Timeout);
 }
 
 }  // namespace touchline

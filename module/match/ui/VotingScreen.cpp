@@ -65,7 +65,7 @@ void VotingScreen::Start() {
   });
 
   // The cards never download; this brings the picture for players without one into the lookup.
-  const std::string& placeholder = GetRuntime().Context().Get<Settings>().headshotPlaceholderUrl;
+  const std::string& placeholder = GetRuntime().GetContext().Get<Settings>().headshotPlaceholderUrl;
   DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
   if (dispatcher != nullptr && !placeholder.empty()) {
     StartTask(dispatcher->GetTexture2DFromURL(placeholder));
@@ -126,7 +126,7 @@ void VotingScreen::Refresh() {
   }
 
   platform::Runtime& runtime = GetRuntime();
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   const double now = UnixSeconds(runtime.GetWallClock());
   const double end = target->endTime / 1000;
   std::string_view status = InProgressStatus;
@@ -246,7 +246,7 @@ void VotingScreen::RequestVoteCount() {
   // One count at a time: every refresh asks for one, and a refresh that finds one pending
   // leaves it to run, so the screen refreshes once a frame however many feeds arrive.
   voteCountWanted = true;
-  if (voteCount == 0 || !GetRuntime().Tasks().IsRunning(voteCount)) {
+  if (voteCount == 0 || !GetRuntime().GetTasks().IsRunning(voteCount)) {
     voteCount = StartTask(CacluateTotalVotes());
   }
 }
@@ -295,7 +295,7 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     GetLog().Error("[VotingScreen] no DataDispatcher: the vote has no user and is not sent");
     return;
   }
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   VotePost vote;
   vote.userId = dispatcher->VornID;
   vote.email = dispatcher->Email;
@@ -315,14 +315,14 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
     preferences->SetString(std::string(PlayerHighlightCard::LocalVotePrefix) + target,
                            votedResponse);
   }
-  const Settings& settings = runtime.Context().Get<Settings>();
+  const Settings& settings = runtime.GetContext().Get<Settings>();
   vote.Send(runtime, settings.gameServerUrl, settings.gameServerSecret, std::move(onFinished));
 }
 
 void VotingScreen::OnVotingRequestComplete(bool success) {
   GetLog().Info(success ? "Vote request complete: accepted" : "Vote request complete: failed");
   if (!success) return;
-  if (const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences) {
+  if (const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences) {
     preferences->SetInt(gameID, 0);
   }
   GetLog().Info(RequestCompleteMessage);
@@ -343,7 +343,7 @@ bool VotingScreen::InFront() const {
   const platform::CanvasGroup* group = ScreenCG();
   if (card == nullptr || group == nullptr || !group->Interactable()) return false;
   const platform::Vector3 at = card->GetTransform().Position();
-  const platform::Object* top = GetRuntime().System<platform::UiSystem>().RaycastAt({at.x, at.y});
+  const platform::Object* top = GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
   return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
 }
 
