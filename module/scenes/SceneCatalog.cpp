@@ -2,6 +2,7 @@
 
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
+#include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "platform/runtime/Runtime.h"
 
@@ -19,6 +20,7 @@ void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name
 }  // namespace
 
 void RegisterModuleScenes(platform::Runtime& runtime) {
+  RegisterOpenedLinksState(runtime);
   runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
   RegisterPlaceholder(runtime, FacePaintLoader, "FacePaintLoader", "Face paint", NotBuiltYet);
   RegisterPlaceholder(runtime, FacePaintContent, "FacePaintContent", "Face paint", NotBuiltYet);

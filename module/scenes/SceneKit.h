@@ -45,4 +45,21 @@ platform::Text& MakeText(platform::Object& parent, std::string name, std::string
 // A gold pill with a bold deep-navy label.
 platform::Button& MakeButton(platform::Object& parent, std::string name, std::string label,
                              platform::Vector2 size, platform::Vector2 offset);
+
+// An element of `size` whose own point `anchor` (fractions of its rect: (0, 1) is the top left)
+// sits at `position` from the same point of its parent's rect, so that it keeps to that edge or
+// corner however the canvas is sized.
+platform::Object& MakeAnchored(platform::Object& parent, std::string name, platform::Vector2 anchor,
+                               platform::Vector2 size, platform::Vector2 position = {});
+// An element filling its parent's width, `height` high, `top` below the parent's top edge.
+platform::Object& MakeTopStrip(platform::Object& parent, std::string name, float height,
+                               float top = 0);
+// An element filling its parent but for `top` units at the top.
+platform::Object& MakeFillBelow(platform::Object& parent, std::string name, float top);
+// A flat colour on an element; it catches taps only when asked to.
+platform::Image& Paint(platform::Object& object, platform::Color colour, bool catchesTaps = false);
+// A text filling `object` (a child named "Label").
+platform::Text& Label(platform::Object& object, std::string text, int fontSize,
+                      platform::Color colour, bool bold = false);
+
 }  // namespace touchline::scenes
