@@ -310,4 +310,10 @@ JsonStatus JsonParser::ParseInto(std::string_view text, const JsonSchema& schema
              : JsonStatus::NoDocument;
 }
 
+bool JsonParser::IsDocument(std::string_view text) {
+  simdjson::dom::element root;
+  return engine->parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS &&
+         root.is_object();
+}
+
 }  // namespace touchline::platform

@@ -30,6 +30,9 @@ class JsonParser {
     return result;
   }
 
+  // Whether `text` is a document some record could be read from: JSON with an object at the root.
+  bool IsDocument(std::string_view text);
+
  private:
   // Fills `record`, described by `schema`, from `text`. A root that is not an object leaves it
   // untouched and is no document.
