@@ -76,7 +76,7 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
   std::unique_ptr<ReferenceServer> server(
       new ReferenceServer(options, std::move(*secrets), std::move(*token)));
   try {
-    server->store = std::make_unique<Store>(options.dataDir / "touchline-server.db");
+    server->store = std::make_unique<Store>(options.dataDir);
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
     server->store->LoadScenario(scenario, false);
     server->pictures = std::make_unique<PictureCatalog>(scenario.targets);

@@ -10,6 +10,16 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
                                                      const char* fileName, const char* schema,
                                                      std::chrono::milliseconds busyTimeout,
                                                      std::string* error) {
+  SqliteOptions options;
+  options.schema = schema;
+  options.busyTimeout = busyTimeout;
+  return Open(folder, fileName, options, error);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& folder,
+                                                     const char* fileName,
+                                                     const SqliteOptions& options,
+                                                     std::string* error) {
   const std::filesystem::path file = folder / fileName;
   auto fail = [&](std::string_view what) {
     if (error != nullptr) *error = "cannot open " + file.string() + ": " + std::string(what);
@@ -29,7 +39,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
   }
   std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(connection));
   sqlite3_extended_result_codes(connection, 1);
-  sqlite3_busy_timeout(connection, static_cast<int>(busyTimeout.count()));
+  sqlite3_busy_timeout(connection, static_cast<int>(options.busyTimeout.count()));
 
   // The pragma answers with the mode in force; anything but "wal" (a read-only medium, a
   // file system without shared memory) would lose the crash guarantees, so it is an error.
@@ -41,10 +51,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     if (mode->Step() != SQLITE_ROW) return fail(database->LastError());
     if (mode->ColumnBytes(0) != "wal") return fail("the file cannot use a write-ahead log");
   }
-  // FULL syncs the log on every commit, so a returned write survives a power cut as well
-  // as a killed process.
-  if (!database->Execute("PRAGMA synchronous=FULL", &text)) return fail(text);
-  if (!database->Execute(schema, &text)) return fail(text);
+  const char* synchronous = options.durability == SqliteOptions::Durability::Full
+                                ? "PRAGMA synchronous=FULL"
+                                : "PRAGMA synchronous=NORMAL";
+  if (!database->Execute(synchronous, &text)) return fail(text);
+  if (options.schema != nullptr && !database->Execute(options.schema, &text)) return fail(text);
   return database;
 }
 
