@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "server/AdminRoutes.h"
+#include "server/ArrivalServer.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
 #include "server/ScenarioGenerator.h"
@@ -17,6 +18,8 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
+// Workers serve whole requests only, but one may wait in an injected delay, and a client
+// fetches a match day's pictures in parallel.
 constexpr std::size_t WorkerThreads = 160;
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
@@ -91,28 +94,39 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
 
 bool ReferenceServer::Listen(std::string* error) {
   bool tls = options.tlsCert.has_value();
-  if (tls) {
-    auto secure =
-        std::make_unique<httplib::SSLServer>(options.tlsCert->c_str(), options.tlsKey->c_str());
-    if (!secure->is_valid()) {
-      *error = "cannot load the TLS certificate or key";
-      return false;
+  ArrivalLoop::Limits limits;
+  limits.deadline = options.requestDeadline;
+  limits.maxBodyBytes = MaxRequestBody;
+  auto expired = [this, seconds = std::chrono::duration<double>(options.requestDeadline).count()](
+                     std::size_t count) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "[ReferenceServer] closed %zu connection(s) whose request did not arrive "
+                  "within %g s",
+                  count, seconds);
+    log.Warning(text);
+  };
+  try {
+    if (tls) {
+      auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
+          limits, WorkerThreads, expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+      if (!secure->is_valid()) {
+        *error = "cannot load the TLS certificate or key";
+        return false;
+      }
+      http = std::move(secure);
+    } else {
+      http = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
     }
-    http = std::move(secure);
-  } else {
-    http = std::make_unique<httplib::Server>();
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
   }
   context = std::make_unique<RouteContext>(
       RouteContext{*store, *pictures, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);
-  // A client opens one connection per parallel request (a match day's headshots at once), and
-  // the library gives each connection a worker for as long as it stays open: an idle
-  // keep-alive connection would hold its worker for seconds while new ones queue behind it.
-  // So the pool is wide and every connection closes after its one answer.
-  http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
-  http->set_keep_alive_max_count(1);
   http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(timingMutex);
     requestStarts[&request] = std::chrono::steady_clock::now();
@@ -173,6 +187,8 @@ void ReferenceServer::Stop() {
     http->stop();
   }
   if (listener.joinable()) listener.join();
+  // Waits for the requests under way, while everything their handlers use is still there.
+  http.reset();
 }
 
 void ReferenceServer::Reset() {
