@@ -176,14 +176,14 @@ void ArrivalLoop::HandOver(int socket, bool readsBeyondReceived) {
 
 int ArrivalLoop::SweepExpired() {
   const auto now = ClientConnection::Clock::now();
-  std::size_t closed = 0;
+  std::vector<int> late;
   while (!deadlines.empty() && deadlines.begin()->first <= now) {
-    const int socket = deadlines.begin()->second;
+    late.push_back(deadlines.begin()->second);
     deadlines.erase(deadlines.begin());
-    Close(socket);
-    ++closed;
   }
-  if (closed > 0) expired(closed);
+  // Told before the sockets close, so that whoever sees a close can find it logged.
+  if (!late.empty()) expired(late.size());
+  for (int socket : late) Close(socket);
   if (deadlines.empty()) return -1;
   auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadlines.begin()->first - now);
   return static_cast<int>(std::clamp<long>(wait.count(), 1, 60'000));
