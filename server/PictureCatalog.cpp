@@ -195,8 +195,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> PictureCatalog::Find(const std:
   if (found == entries.end()) return nullptr;
   Entry& entry = found->second;
   std::call_once(entry.drawn, [&entry] {
-    entry.png =
-        std::make_shared<const std::vector<std::uint8_t>>(platform::EncodePng(entry.draw()));
+    entry.png = std::make_shared<const std::vector<std::uint8_t>>(
+        platform::EncodePng(entry.draw(), true, platform::PngEffort::Quick));
   });
   return entry.png;
 }
