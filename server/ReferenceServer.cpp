@@ -80,6 +80,7 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
       new ReferenceServer(options, std::move(*secrets), std::move(*token)));
   try {
     server->store = std::make_unique<Store>(options.dataDir);
+    server->feeds = std::make_unique<FeedCache>(*server->store);
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
     server->store->LoadScenario(scenario, false);
     server->pictures = std::make_unique<PictureCatalog>(scenario.targets);
@@ -123,7 +124,7 @@ bool ReferenceServer::Listen(std::string* error) {
     return false;
   }
   context = std::make_unique<RouteContext>(
-      RouteContext{*store, *pictures, urls, secrets, signatures, clock,
+      RouteContext{*store, *feeds, *pictures, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/FaultInjector.h"
+#include "server/FeedCache.h"
 #include "server/PictureCatalog.h"
 #include "server/RouteContext.h"
 #include "server/Secrets.h"
@@ -77,6 +78,7 @@ class ReferenceServer {
   ServerUrls urls;
   int port = 0;
   std::unique_ptr<Store> store;
+  std::unique_ptr<FeedCache> feeds;
   std::unique_ptr<PictureCatalog> pictures;
   FaultInjector faults;
   SignatureCheck signatures;

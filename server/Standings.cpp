@@ -14,6 +14,13 @@ bool Won(const ScenarioTarget& target, const std::string& response, std::int64_t
       [&](const ScenarioResponse& r) { return r.correct && r.response == response; });
 }
 
+bool SameTargetsFinished(const std::vector<ScenarioTarget>& targets, std::int64_t oneMoment,
+                         std::int64_t otherMoment) {
+  return std::all_of(targets.begin(), targets.end(), [&](const ScenarioTarget& target) {
+    return Finished(target, oneMoment) == Finished(target, otherMoment);
+  });
+}
+
 bool StandingsRow::HasEmail(const std::string& email) const {
   return !email.empty() && std::find(emails.begin(), emails.end(), email) != emails.end();
 }
@@ -22,6 +29,7 @@ Standings Standings::Rank(std::vector<ScenarioTarget> matchTargets,
                           const std::vector<StoredVote>& votesOldestFirst,
                           std::int64_t nowMilliseconds) {
   Standings standings;
+  standings.rankedAt = nowMilliseconds;
   standings.targets = std::move(matchTargets);
   std::unordered_map<std::string_view, const ScenarioTarget*> targets;
   for (const ScenarioTarget& target : standings.targets) {

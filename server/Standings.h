@@ -31,6 +31,7 @@ struct Standings {
                         const std::vector<StoredVote>& votesOldestFirst,
                         std::int64_t nowMilliseconds);
 
+  std::int64_t rankedAt = 0;
   // The match targets it was ranked over (their times frame the leaderboard).
   std::vector<ScenarioTarget> targets;
   std::vector<StandingsRow> rows;

@@ -1,6 +1,7 @@
 #include "server/Store.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <thread>
 
 namespace touchline::server {
@@ -105,16 +106,6 @@ std::vector<StoredVote> ReadVotes(StoreQuery& query) {
                      query.Int(5) != 0, query.Int(6)});
   }
   return votes;
-}
-
-std::vector<bool> FinishedTargets(const std::vector<ScenarioTarget>& targets,
-                                  std::int64_t nowMilliseconds) {
-  std::vector<bool> finished;
-  finished.reserve(targets.size());
-  for (const ScenarioTarget& target : targets) {
-    finished.push_back(Finished(target, nowMilliseconds));
-  }
-  return finished;
 }
 
 }  // namespace
@@ -383,46 +374,23 @@ std::vector<StoredVote> Store::AllVotes() const {
 }
 
 std::shared_ptr<const Standings> Store::MatchStandings(std::int64_t nowMilliseconds) const {
-  const std::uint64_t arrival = writes.load();
-  std::unique_lock lock(standingsMutex);
-  // One caller ranks at a time; the others wait for its result instead of ranking too.
-  for (;;) {
-    if (kept.standings && kept.writes >= arrival &&
-        kept.finished == FinishedTargets(kept.standings->targets, nowMilliseconds)) {
-      return kept.standings;
-    }
-    if (!ranking) break;
-    standingsRanked.wait(lock);
-  }
-  ranking = true;
-  lock.unlock();
-
-  std::shared_ptr<const Standings> fresh;
-  // Read before the snapshot opens, so the snapshot holds at least these writes.
-  const std::uint64_t version = writes.load();
-  try {
-    Reader reader(*readers);
-    StoreTransaction snapshot(*reader, Kind::Read);
-    std::vector<ScenarioTarget> targets = TargetsOf(*reader, TargetKind::Match);
-    std::vector<StoredVote> votes;
-    {
-      StoreQuery query(*reader, VotesInOrder);
-      votes = ReadVotes(query);
-    }
-    snapshot.Commit();
-    fresh = std::make_shared<const Standings>(
-        Standings::Rank(std::move(targets), votes, nowMilliseconds));
-  } catch (...) {
-    lock.lock();
-    ranking = false;
-    standingsRanked.notify_all();
-    throw;
-  }
-  lock.lock();
-  kept = {version, FinishedTargets(fresh->targets, nowMilliseconds), fresh};
-  ranking = false;
-  standingsRanked.notify_all();
-  return fresh;
+  return standings.Get(
+      writes,
+      [&](const Standings& kept) {
+        return SameTargetsFinished(kept.targets, kept.rankedAt, nowMilliseconds);
+      },
+      [&] {
+        Reader reader(*readers);
+        StoreTransaction snapshot(*reader, Kind::Read);
+        std::vector<ScenarioTarget> targets = TargetsOf(*reader, TargetKind::Match);
+        std::vector<StoredVote> votes;
+        {
+          StoreQuery query(*reader, VotesInOrder);
+          votes = ReadVotes(query);
+        }
+        snapshot.Commit();
+        return Standings::Rank(std::move(targets), votes, nowMilliseconds);
+      });
 }
 
 void Store::SaveSharingChoice(const std::string& email, bool share, std::int64_t nowMilliseconds) {

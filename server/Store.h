@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/KeptValue.h"
 #include "server/Scenario.h"
 #include "server/Standings.h"
 #include "server/StoreConnection.h"
@@ -76,6 +76,9 @@ class Store {
 
   std::vector<SoccerScore> SoccerScores() const;
 
+  // Counts the committed writes, for whoever keeps what it derives from the store.
+  const std::atomic<std::uint64_t>& Writes() const { return writes; }
+
  private:
   class Readers;
   class Reader;
@@ -88,18 +91,8 @@ class Store {
   mutable std::mutex writeMutex;
   std::unique_ptr<StoreConnection> writer;
   std::unique_ptr<Readers> readers;
-  // Bumped after every committed write; a kept ranking older than a caller's arrival is stale.
   std::atomic<std::uint64_t> writes{0};
-
-  struct KeptStandings {
-    std::uint64_t writes = 0;
-    std::vector<bool> finished;  // which targets had ended when it was ranked
-    std::shared_ptr<const Standings> standings;
-  };
-  mutable std::mutex standingsMutex;
-  mutable std::condition_variable standingsRanked;
-  mutable bool ranking = false;
-  mutable KeptStandings kept;
+  mutable KeptValue<Standings> standings;
 };
 
 }  // namespace touchline::server
