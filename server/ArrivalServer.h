@@ -9,6 +9,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "server/ArrivalLoop.h"
 #include "server/ClientConnection.h"
@@ -24,22 +25,23 @@ class ArrivalServer final : public Base {
   template <typename... BaseArguments>
   ArrivalServer(ArrivalLoop::Limits limits, std::size_t workers, ArrivalLoop::Expired expired,
                 BaseArguments&&... arguments)
-      : Base(std::forward<BaseArguments>(arguments)...),
-        pool(workers),
-        loop(
-            limits,
-            [this](std::shared_ptr<ClientConnection> connection) {
-              pool.enqueue([this, connection] { Serve(*connection); });
-            },
-            std::move(expired)) {
-    // The accept loop hands each socket straight to the arrival loop: no worker is needed yet.
+      : Base(std::forward<BaseArguments>(arguments)...), pool(workers) {
+    for (std::size_t i = 0; i < ArrivalThreads; ++i) {
+      loops.push_back(std::make_unique<ArrivalLoop>(
+          limits,
+          [this](std::shared_ptr<ClientConnection> connection) {
+            pool.enqueue([this, connection] { Serve(*connection); });
+          },
+          expired));
+    }
+    // The accept loop hands each socket straight to an arrival loop: no worker is needed yet.
     this->new_task_queue = [] { return new InlineTaskQueue; };
   }
 
   // Closes the connections still arriving and waits for the requests under way. Call it after
   // the listener has stopped, before anything the handlers use goes away.
   ~ArrivalServer() override {
-    loop.Stop();
+    for (auto& loop : loops) loop->Stop();
     pool.shutdown();
   }
 
@@ -51,6 +53,8 @@ class ArrivalServer final : public Base {
   };
 
   static constexpr bool Secure = std::is_base_of_v<httplib::SSLServer, Base>;
+  // A few, so that a burst of connections (or TLS handshakes) is gathered side by side.
+  static constexpr std::size_t ArrivalThreads = 4;
 
   bool process_and_close_socket(socket_t socket) override {
     SSL* tls = nullptr;
@@ -63,7 +67,8 @@ class ArrivalServer final : public Base {
       }
       SSL_set_accept_state(tls);
     }
-    loop.Add(socket, tls);
+    // Called from the accept loop's one thread only.
+    loops[nextLoop++ % loops.size()]->Add(socket, tls);
     return true;
   }
 
@@ -78,7 +83,8 @@ class ArrivalServer final : public Base {
   }
 
   httplib::ThreadPool pool;
-  ArrivalLoop loop;
+  std::vector<std::unique_ptr<ArrivalLoop>> loops;
+  std::size_t nextLoop = 0;
 };
 
 }  // namespace touchline::server
