@@ -8,17 +8,15 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace touchline::app {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: touchline prefs [--data-dir DIR] list | get KEY | set KEY VALUE [--int] | delete KEY";
-
 int Fail(const std::string& message) {
-  std::cerr << "touchline prefs: " << message << '\n';
+  std::cerr << "touchline: " << message << '\n';
   return 2;
 }
 
@@ -43,59 +41,69 @@ std::optional<Shown> Show(const platform::PreferenceStore& store, const std::str
 
 }  // namespace
 
-int RunPrefs(const std::vector<std::string_view>& args) {
-  std::filesystem::path dataDir = DefaultDataDir();
-  std::vector<std::string> words;
-  bool asInt = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data-dir") {
-      if (i + 1 >= args.size()) return Fail("--data-dir needs a folder");
-      dataDir = std::string(args[++i]);
-    } else if (args[i] == "--int") {
-      asInt = true;
-    } else {
-      words.emplace_back(args[i]);
-    }
-  }
-  if (words.empty()) return Fail(Usage);
-  const std::string& verb = words[0];
-  const std::size_t expected = verb == "list" ? 1 : verb == "set" ? 3 : 2;
-  if ((verb != "list" && verb != "get" && verb != "set" && verb != "delete") ||
-      words.size() != expected || (asInt && verb != "set")) {
-    return Fail(Usage);
-  }
-  int number = 0;
-  if (asInt) {
-    const std::string& text = words[2];
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+CLI::App& AddPrefsCommand(CLI::App& program, PrefsOptions& options) {
+  options.dataDir = DefaultDataDir();
+  CLI::App& prefs = *program.add_subcommand(
+      "prefs", "Read and write the preference store the host shares with the module");
+  prefs.require_subcommand(1);
+  prefs.add_option("--data-dir", options.dataDir, "Where the preference store lives")
+      ->type_name("DIR")
+      ->check(platform::cli::NotEmpty("a folder"))
+      ->default_str(options.dataDir.string());
+  using Verb = PrefsOptions::Verb;
+  auto verb = [&](const char* name, const char* help, Verb which) -> CLI::App& {
+    CLI::App& command = *prefs.add_subcommand(name, help);
+    command.fallthrough();
+    command.callback([&options, which] { options.verb = which; });
+    return command;
+  };
+  verb("list", "List every key with its type and value", Verb::List);
+  verb("get", "Print the value of KEY", Verb::Get)
+      .add_option("KEY", options.key, "The key")
+      ->required();
+  verb("delete", "Remove KEY", Verb::Delete).add_option("KEY", options.key, "The key")->required();
+  CLI::App& set = verb("set", "Write VALUE under KEY", Verb::Set);
+  set.add_option("KEY", options.key, "The key")->required();
+  set.add_option("VALUE", options.value, "The value")->required();
+  set.add_flag("--int", options.asInt, "Store VALUE as an integer");
+  set.callback([&options] {
+    options.verb = Verb::Set;
+    if (!options.asInt) return;
+    const std::string& text = options.value;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.number);
     if (ec != std::errc() || end != text.data() + text.size()) {
-      return Fail("--int needs a whole number, got '" + text + "'");
+      throw CLI::ValidationError("--int", "needs a whole number, got '" + text + "'");
     }
-  }
+  });
+  return prefs;
+}
 
+int RunPrefs(const PrefsOptions& options) {
+  using Verb = PrefsOptions::Verb;
   std::string error;
-  auto store = platform::PreferenceStore::Open(dataDir, &error);
+  auto store = platform::PreferenceStore::Open(options.dataDir, &error);
   if (!store) return Fail(error);
 
-  if (verb == "list") {
+  if (options.verb == Verb::List) {
     for (const std::string& key : store->Keys()) {
       const auto shown = Show(*store, key);
       std::cout << key << " (" << shown->type << ") = " << shown->text << '\n';
     }
     return 0;
   }
-  const std::string& key = words[1];
-  if (verb == "get") {
+  const std::string& key = options.key;
+  if (options.verb == Verb::Get) {
     const auto shown = Show(*store, key);
     if (!shown) {
-      std::cerr << "touchline prefs: no key '" << key << "'\n";
+      std::cerr << "touchline: no key '" << key << "'\n";
       return 1;
     }
     std::cout << shown->text << '\n';
     return 0;
   }
-  if (verb == "set") {
-    const bool written = asInt ? store->SetInt(key, number) : store->SetString(key, words[2]);
+  if (options.verb == Verb::Set) {
+    const bool written =
+        options.asInt ? store->SetInt(key, options.number) : store->SetString(key, options.value);
     return written ? 0 : Fail("could not write '" + key + "'");
   }
   return store->DeleteKey(key) ? 0 : Fail("could not delete '" + key + "'");

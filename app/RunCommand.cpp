@@ -12,12 +12,11 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
-#include "module/match/data/DataDispatcher.h"
-#include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
+#include "platform/json/ProcessStateRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -31,6 +30,7 @@ constexpr auto FramePeriod = std::chrono::microseconds(16667);
 constexpr const char* DemoUserName = "Demo Fan";
 constexpr const char* DemoEmail = "demo.fan@example.com";
 constexpr const char* DemoUserId = "demo-fan-0001";
+constexpr int InterruptedExit = 130;  // 128 + SIGINT, as shells report it
 
 std::atomic<bool> interrupted{false};
 
@@ -103,91 +103,82 @@ std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
   return out + "]}";
 }
 
-// The experiences' process-wide state: what the image lookups hold and what is downloading.
-void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
-  auto lookup = [](std::string& out, const auto& images) {
-    out += "{\"count\":" + std::to_string(images.size()) + ",\"images\":[";
-    bool first = true;
-    for (const auto& [url, texture] : images) {
-      if (!first) out += ',';
-      first = false;
-      out += "{\"url\":\"" + platform::JsonEscaped(url) + "\"";
-      if (texture) {
-        out += ",\"width\":" + std::to_string(texture->Width()) +
-               ",\"height\":" + std::to_string(texture->Height());
-      }
-      out += '}';
-    }
-    out += "]}";
-  };
-  dump.AddProcessSection("headshotLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, DataDispatcher::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("downloading", [&runtime](std::string& out) {
-    out += '[';
-    bool first = true;
-    for (const std::string& url : DataDispatcher::CurrentlyDownloading(runtime)) {
-      if (!first) out += ',';
-      first = false;
-      out += "\"" + platform::JsonEscaped(url) + "\"";
-    }
-    out += ']';
-  });
-}
+// One run of the module, phase by phase. A phase that fails gives the reason the run cannot
+// start; nothing touches the stores before OpenStores, the last phase that can fail.
+class ModuleRun {
+ public:
+  explicit ModuleRun(const RunOptions& options) : options(options) { programLog.AddSink(PrintLog); }
 
-}  // namespace
+  // Settings, script, experience and dump target: everything read from the command line.
+  std::optional<std::string> ReadSettings();
+  // The embedded reference server, when wanted; the settings then point at it.
+  std::optional<std::string> StartEmbeddedServer();
+  // The runtime with the module's scenes; every route must open one of them.
+  std::optional<std::string> MakeRuntime();
+  // The stores, with the keys the host writes before it starts the module.
+  std::optional<std::string> OpenStoresAndWriteHostKeys();
+  // Frames until the module quits, the time runs out, the script ends or a signal arrives.
+  void RunFrames();
+  // The closing dump and log lines; the exit code.
+  int Finish();
 
-int RunModule(const RunOptions& options) {
+ private:
+  const RunOptions& options;
   platform::Log programLog;
-  programLog.AddSink(PrintLog);
-
-  // Everything that can refuse the run is checked before the stores are touched.
   Settings settings;
+  std::optional<std::vector<ScriptCommand>> script;
+  std::optional<int> sceneId;
+  DumpTarget dumpTarget;
+  std::unique_ptr<server::ReferenceServer> embedded;
+  platform::SteadyClock clock;
+  std::unique_ptr<platform::Runtime> runtime;
+  SceneDump dump;
+  std::optional<ScriptPlayer> player;
+};
+
+std::optional<std::string> ModuleRun::ReadSettings() {
   std::string error;
   if (options.settingsFile) {
     auto loaded = LoadSettingsFile(*options.settingsFile, &error);
-    if (!loaded) return StartFailure(error);
+    if (!loaded) return error;
     settings = std::move(*loaded);
   } else if (!options.embeddedServer) {
-    return StartFailure("--no-server needs --settings FILE with the servers' URLs and secrets");
+    return "--no-server needs --settings FILE with the servers' URLs and secrets";
   } else {
     settings.routes = Settings::StandardRoutes();
   }
 
-  std::optional<std::vector<ScriptCommand>> script;
   if (options.script) {
     const auto text = ReadFile(*options.script);
-    if (!text) return StartFailure("cannot read script " + options.script->string());
+    if (!text) return "cannot read script " + options.script->string();
     script = ParseScript(*text, &error);
-    if (!script) return StartFailure(error);
+    if (!script) return error;
   }
 
-  std::optional<int> sceneId = options.sceneId;
+  sceneId = options.sceneId;
   if (options.experience) {
     const SceneRoute* route = settings.RouteNamed(*options.experience);
     if (route == nullptr) {
       std::string names;
       for (const SceneRoute& r : settings.routes) names += (names.empty() ? "" : ", ") + r.name;
-      return StartFailure("unknown experience '" + *options.experience + "' (known: " + names +
-                          ")");
+      return "unknown experience '" + *options.experience + "' (known: " + names + ")";
     }
     sceneId = route->sceneId;
   }
 
-  DumpTarget dumpTarget;
-  if (!dumpTarget.Open(options.dump, &error)) return StartFailure(error);
+  if (!dumpTarget.Open(options.dump, &error)) return error;
+  return std::nullopt;
+}
 
-  std::unique_ptr<server::ReferenceServer> embedded;
+std::optional<std::string> ModuleRun::StartEmbeddedServer() {
   if (options.embeddedServer) {
     server::ServerOptions serverOptions;
     serverOptions.port = options.serverPort;
     serverOptions.dataDir = options.dataDir / "server";
     serverOptions.log = &programLog;
+    std::string error;
     embedded = server::ReferenceServer::Start(serverOptions, &error);
-    if (!embedded) return StartFailure("the embedded server did not start: " + error);
+    if (!embedded) return "the embedded server did not start: " + error;
     Settings pointed = Settings::ForServerRoot(embedded->RootUrl());
     pointed.routes = settings.routes;
     pointed.caBundle = settings.caBundle;
@@ -197,14 +188,48 @@ int RunModule(const RunOptions& options) {
     programLog.Info("embedded server at " + embedded->RootUrl());
   }
   if (const auto problems = settings.Problems(); !problems.empty()) {
-    return StartFailure("settings: " + problems.front());
+    return "settings: " + problems.front();
   }
+  return std::nullopt;
+}
 
+std::optional<std::string> ModuleRun::MakeRuntime() {
+  runtime = std::make_unique<platform::Runtime>(clock);
+  runtime->GetLog().AddSink(PrintLog);
+  runtime->GetScreen() = {options.screenWidth, options.screenHeight};
+  scenes::RegisterModuleScenes(*runtime);
+  for (const SceneRoute& route : settings.routes) {
+    if (!runtime->HasScene(route.sceneIndex)) {
+      return "settings: route '" + route.name + "' opens build index " +
+             std::to_string(route.sceneIndex) + ", which no scene has";
+    }
+  }
+  runtime->GetContext().Get<Settings>() = settings;
+  if (options.phoneBridge) {
+    auto bridge = std::make_shared<platform::RecordingHostBridge>();
+    bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
+      std::cout << CallAsJson(call) << std::endl;
+    };
+    runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
+  }
+  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
+  platform::HttpSettings httpSettings = http.Settings();
+  httpSettings.caBundlePath = settings.caBundle;
+  http.SetSettings(httpSettings);
+
+  if (script) {
+    player.emplace(std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); });
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
+  std::string error;
   platform::Stores stores;
   stores.preferences = platform::PreferenceStore::Open(options.dataDir, &error);
-  if (!stores.preferences) return StartFailure(error);
+  if (!stores.preferences) return error;
   stores.saves = platform::SaveStore::Open(options.dataDir, &error);
-  if (!stores.saves) return StartFailure(error);
+  if (!stores.saves) return error;
 
   // The host's side of the contract: the keys it writes before starting the module.
   platform::PreferenceStore& preferences = *stores.preferences;
@@ -214,67 +239,60 @@ int RunModule(const RunOptions& options) {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  runtime->GetContext().Get<platform::Stores>() = std::move(stores);
+  return std::nullopt;
+}
 
-  platform::SteadyClock clock;
-  platform::Runtime runtime(clock);
-  runtime.GetLog().AddSink(PrintLog);
-  runtime.GetScreen() = {options.screenWidth, options.screenHeight};
-  runtime.Context().Get<Settings>() = settings;
-  runtime.Context().Get<platform::Stores>() = stores;
-  if (options.phoneBridge) {
-    auto bridge = std::make_shared<platform::RecordingHostBridge>();
-    bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
-      std::cout << CallAsJson(call) << std::endl;
-    };
-    runtime.Context().Get<platform::HostConnection>().bridge = bridge;
-  }
-  platform::HttpSettings http = runtime.System<platform::HttpClient>().Settings();
-  http.caBundlePath = settings.caBundle;
-  runtime.System<platform::HttpClient>().SetSettings(http);
-
-  SceneDump dump;
-  AddProcessSections(dump, runtime);
-  auto writeDump = [&] { dumpTarget.WriteLine(dump.Write(runtime)); };
-  std::optional<ScriptPlayer> player;
-  if (script) player.emplace(std::move(*script), writeDump);
-
-  scenes::RegisterModuleScenes(runtime);
-  runtime.LoadSceneNow(scenes::Launch);
-
+void ModuleRun::RunFrames() {
+  runtime->LoadSceneNow(scenes::Launch);
   interrupted = false;
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   bool scriptRunning = player.has_value();
   auto next = std::chrono::steady_clock::now();
-  while (!runtime.QuitRequested() && !interrupted) {
+  while (!runtime->QuitRequested() && !interrupted) {
     if (options.seconds && clock.Seconds() >= *options.seconds) break;
     if (scriptRunning) {
-      scriptRunning = player->BeforeFrame(runtime);
+      scriptRunning = player->BeforeFrame(*runtime);
       if (!scriptRunning && !options.seconds) break;
     } else if (!options.seconds && player) {
       break;
     }
-    runtime.RunFrame();
+    runtime->RunFrame();
     next += FramePeriod;
     std::this_thread::sleep_until(next);
   }
-  if (options.dump) writeDump();
-  programLog.Info("ended in scene '" + runtime.ActiveSceneName() + "' with " +
-                  std::to_string(DataDispatcher::UltimateHeadshotLookup(runtime).size()) +
-                  " headshots and logos and " +
-                  std::to_string(ImageDownloader::UltimateHeadshotLookup(runtime).size()) +
-                  " pictures downloaded");
-  runtime.Shutdown();
+}
+
+int ModuleRun::Finish() {
+  if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
+  const std::string summary = runtime->GetContext().Get<platform::ProcessStateRegistry>().Summary();
+  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
+                  (summary.empty() ? "" : " with " + summary));
+  const bool quit = runtime->QuitRequested();
+  runtime->Shutdown();
+  runtime.reset();
   if (embedded) embedded->Stop();
 
   if (player && !player->Error().empty()) {
     std::cerr << "touchline: " << player->Error() << '\n';
     return 1;
   }
-  if (interrupted) return 130;
-  programLog.Info(runtime.QuitRequested() ? "the module quit back to the host"
-                                          : "the run's time is over");
+  if (interrupted) return InterruptedExit;
+  programLog.Info(quit ? "the module quit back to the host" : "the run's time is over");
   return 0;
+}
+
+}  // namespace
+
+int RunModule(const RunOptions& options) {
+  ModuleRun run(options);
+  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::StartEmbeddedServer,
+                     &ModuleRun::MakeRuntime, &ModuleRun::OpenStoresAndWriteHostKeys}) {
+    if (const auto failure = (run.*phase)()) return StartFailure(*failure);
+  }
+  run.RunFrames();
+  return run.Finish();
 }
 
 }  // namespace touchline::app

@@ -1,25 +1,45 @@
 #include "app/RunOptions.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <iterator>
+
+#include "platform/cli/CommandLine.h"
 
 namespace touchline::app {
 
 namespace {
 
-template <class Number>
-bool ParseNumber(std::string_view text, Number& out) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
+namespace cli = platform::cli;
+
+constexpr int MaxScreenSide = 16384;
+
+bool ParseSide(std::string_view text, int& side) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+  return error == std::errc() && end == text.data() + text.size() && side > 0 &&
+         side <= MaxScreenSide;
 }
 
 bool ParseScreen(std::string_view text, int& width, int& height) {
   const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) return false;
-  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-         width > 0 && height > 0 && width <= 16384 && height <= 16384;
+  return x != std::string_view::npos && ParseSide(text.substr(0, x), width) &&
+         ParseSide(text.substr(x + 1), height);
+}
+
+CLI::Validator ScreenSize() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        int width = 0, height = 0;
+        return ParseScreen(value, width, height) ? "" : "needs WIDTHxHEIGHT, got '" + value + "'";
+      },
+      "");
+}
+
+// An option whose value lands in a std::optional.
+template <class T>
+CLI::Option* Optional(CLI::App& command, const std::string& name, std::optional<T>& out,
+                      const std::string& help) {
+  return command.add_option_function<T>(
+      name, [&out](const T& value) { out = value; }, help);
 }
 
 }  // namespace
@@ -34,85 +54,58 @@ std::filesystem::path DefaultDataDir() {
   return "touchline-data";
 }
 
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string_view>& args,
-                                          std::string* error) {
-  RunOptions options;
+CLI::App& AddRunCommand(CLI::App& program, RunOptions& options) {
   options.dataDir = DefaultDataDir();
-  auto fail = [error](std::string message) -> std::optional<RunOptions> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    // Flags without a value.
-    if (option == "--no-server") {
-      options.embeddedServer = false;
-      continue;
-    }
-    if (option == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (option == "--phone-bridge") {
-      options.phoneBridge = true;
-      continue;
-    }
-    static constexpr std::string_view valued[] = {
-        "--experience", "--scene-id", "--user-name", "--user-id",     "--email",
-        "--config-url", "--data-dir", "--settings",  "--server-port", "--seconds",
-        "--script",     "--dump",     "--screen"};
-    if (std::find(std::begin(valued), std::end(valued), option) == std::end(valued)) {
-      return fail("unknown option '" + std::string(option) + "'");
-    }
-    if (i + 1 >= args.size()) return fail("option " + std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
-    const std::string text(value);
-    if (option == "--experience") {
-      options.experience = text;
-    } else if (option == "--scene-id") {
-      int id = 0;
-      if (!ParseNumber(value, id))
-        return fail("--scene-id needs a whole number, got '" + text + "'");
-      options.sceneId = id;
-    } else if (option == "--user-name") {
-      options.userName = text;
-    } else if (option == "--email") {
-      options.email = text;
-    } else if (option == "--user-id") {
-      options.userId = text;
-    } else if (option == "--config-url") {
-      options.configUrl = text;
-    } else if (option == "--data-dir") {
-      if (text.empty()) return fail("--data-dir needs a folder");
-      options.dataDir = text;
-    } else if (option == "--settings") {
-      options.settingsFile = text;
-    } else if (option == "--server-port") {
-      int port = 0;
-      if (!ParseNumber(value, port) || port < 0 || port > 65535) {
-        return fail("--server-port needs a port number, got '" + text + "'");
-      }
-      options.serverPort = port;
-    } else if (option == "--seconds") {
-      double seconds = 0;
-      if (!ParseNumber(value, seconds) || !(seconds >= 0)) {
-        return fail("--seconds needs a non-negative number, got '" + text + "'");
-      }
-      options.seconds = seconds;
-    } else if (option == "--script") {
-      options.script = text;
-    } else if (option == "--dump") {
-      options.dump = text;
-    } else if (option == "--screen") {
-      if (!ParseScreen(value, options.screenWidth, options.screenHeight)) {
-        return fail("--screen needs WIDTHxHEIGHT, got '" + text + "'");
-      }
-    }
-  }
-  if (options.experience && options.sceneId) {
-    return fail("give either --experience or --scene-id, not both");
-  }
-  return options;
+  CLI::App& run = *program.add_subcommand(
+      "run", "Write the host's keys, start the module's first scene and run it until it quits");
+
+  CLI::Option* experience = Optional(run, "--experience", options.experience,
+                                     "The experience to open: a route name of the settings "
+                                     "(match, season, portal, facepaint, soccer)")
+                                ->type_name("NAME");
+  Optional(run, "--scene-id", options.sceneId, "The id written under scene_id")
+      ->type_name("N")
+      ->check(cli::WholeNumber(INT32_MIN, INT32_MAX, "a whole number"))
+      ->excludes(experience);
+  Optional(run, "--user-name", options.userName, "Written under username")->type_name("S");
+  Optional(run, "--email", options.email, "Written under email")->type_name("S");
+  Optional(run, "--user-id", options.userId, "Written under vorn_id")->type_name("S");
+  Optional(run, "--config-url", options.configUrl, "Written under config_url")->type_name("URL");
+  run.add_option("--data-dir", options.dataDir,
+                 "Where the stores and the embedded server's data live")
+      ->type_name("DIR")
+      ->check(cli::NotEmpty("a folder"))
+      ->default_str(options.dataDir.string());
+  Optional(run, "--settings", options.settingsFile, "A settings file")->type_name("FILE");
+  run.add_flag_callback(
+      "--no-server", [&options] { options.embeddedServer = false; },
+      "Do not start the reference server in-process (then --settings is needed)");
+  run.add_option("--server-port", options.serverPort,
+                 "The embedded server's loopback port (default: a free one)")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 65535, "a port number"));
+  run.add_flag("--headless", options.headless, "No window");
+  Optional(run, "--seconds", options.seconds, "Stop after this many seconds")
+      ->type_name("S")
+      ->check(cli::NumberAtLeast(0, "a non-negative number"));
+  Optional(run, "--script", options.script, "Play a script of taps, drags, keys and waits")
+      ->type_name("FILE");
+  Optional(run, "--dump", options.dump,
+           "Write the state as JSON at the end and for each dump line of the script "
+           "(a file, or - for standard output)")
+      ->type_name("FILE|-");
+  run.add_option_function<std::string>(
+         "--screen",
+         [&options](const std::string& value) {
+           ParseScreen(value, options.screenWidth, options.screenHeight);
+         },
+         "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)")
+      ->type_name("WxH")
+      ->check(ScreenSize());
+  run.add_flag("--phone-bridge", options.phoneBridge,
+               "A host bridge that claims the phone platform and prints every host call as "
+               "one JSON line on stdout");
+  return run;
 }
 
 }  // namespace touchline::app

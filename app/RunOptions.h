@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace touchline::app {
 
@@ -30,9 +32,7 @@ struct RunOptions {
 // ./touchline-data.
 std::filesystem::path DefaultDataDir();
 
-// Parses the arguments after "run". Gives nothing and an error text for anything it does not
-// understand.
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string_view>& args,
-                                          std::string* error);
+// Adds the `run` command to `program`; parsing fills `options`.
+CLI::App& AddRunCommand(CLI::App& program, RunOptions& options);
 
 }  // namespace touchline::app

@@ -1,85 +1,82 @@
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "platform/cli/CommandLine.h"
 #include "platform/runtime/Log.h"
 #include "server/ReferenceServer.h"
 
 namespace {
 
 using touchline::server::ServerOptions;
+namespace cli = touchline::platform::cli;
 
-constexpr const char* Usage =
-    "usage: touchline-server [--host 127.0.0.1] [--port N] [--data-dir DIR]\n"
-    "                        [--secrets-file F] [--tls-cert F --tls-key F] [--seed N]\n"
-    "                        [--ts-window SECONDS] [--public-url URL]\n"
-    "                        [--fault PATH=KIND[:VALUE]]...\n"
-    "Prints the root URL on its first line and serves until SIGINT or SIGTERM.\n"
-    "Fault kinds: status[:code] delay[:ms] truncate malformed drop huge[:bytes].\n";
-
-bool ParseInt(std::string_view text, long long low, long long high, long long& value) {
-  try {
-    std::size_t used = 0;
-    value = std::stoll(std::string(text), &used);
-    return used == text.size() && value >= low && value <= high;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-// False with a message on stderr for anything it does not understand.
-bool ParseArguments(int argc, char** argv, ServerOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view flag = argv[i];
-    if (flag == "--help" || flag == "-h") {
-      std::cout << Usage;
-      std::exit(0);
-    }
-    if (i + 1 >= argc) {
-      std::cerr << "touchline-server: " << flag << " needs a value\n" << Usage;
-      return false;
-    }
-    std::string_view value = argv[++i];
-    long long number = 0;
-    bool ok = true;
-    if (flag == "--host") {
-      options.host = value;
-    } else if (flag == "--port") {
-      ok = ParseInt(value, 0, 65535, number);
-      options.port = static_cast<int>(number);
-    } else if (flag == "--data-dir") {
-      options.dataDir = value;
-    } else if (flag == "--secrets-file") {
-      options.secretsFile = value;
-    } else if (flag == "--tls-cert") {
-      options.tlsCert = value;
-    } else if (flag == "--tls-key") {
-      options.tlsKey = value;
-    } else if (flag == "--seed") {
-      ok = ParseInt(value, 0, 0xffffffffLL, number);
-      options.seed = static_cast<std::uint32_t>(number);
-    } else if (flag == "--ts-window") {
-      ok = ParseInt(value, 0, 86400, number);
-      options.tsWindowSeconds = static_cast<int>(number);
-    } else if (flag == "--public-url") {
-      options.publicUrl = value;
-    } else if (flag == "--fault") {
-      auto fault = touchline::server::ParseFaultOption(value);
-      ok = fault.has_value();
-      if (ok) options.faults.push_back(*fault);
-    } else {
-      std::cerr << "touchline-server: unknown option " << flag << "\n" << Usage;
-      return false;
-    }
-    if (!ok) {
-      std::cerr << "touchline-server: bad value for " << flag << ": " << value << "\n";
-      return false;
-    }
-  }
-  return true;
+// Declares the options on `program`; parsing fills `options`.
+void AddServerOptions(CLI::App& program, ServerOptions& options) {
+  program.add_option("--host", options.host, "Address to listen on (only loopback unless told)")
+      ->type_name("ADDR")
+      ->capture_default_str();
+  program.add_option("--port", options.port, "Port to listen on; 0 picks a free one")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 65535, "a port number"))
+      ->capture_default_str();
+  program.add_option("--data-dir", options.dataDir, "Folder of the secrets, token and database")
+      ->type_name("DIR")
+      ->check(cli::NotEmpty("a folder"))
+      ->capture_default_str();
+  program
+      .add_option_function<std::string>(
+          "--secrets-file", [&options](const std::string& file) { options.secretsFile = file; },
+          "Signing secrets of your own: {\"gameServerSecret\": ..., \"seasonServerSecret\": ...}")
+      ->type_name("FILE");
+  CLI::Option* cert =
+      program
+          .add_option_function<std::string>(
+              "--tls-cert", [&options](const std::string& file) { options.tlsCert = file; },
+              "Serve HTTPS with this certificate (PEM)")
+          ->type_name("FILE");
+  CLI::Option* key =
+      program
+          .add_option_function<std::string>(
+              "--tls-key", [&options](const std::string& file) { options.tlsKey = file; },
+              "The certificate's private key (PEM)")
+          ->type_name("FILE");
+  cert->needs(key);
+  key->needs(cert);
+  program.add_option("--seed", options.seed, "Which players, names and counts")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 0xffffffffLL, "a whole number from 0 to 4294967295"))
+      ->capture_default_str();
+  program
+      .add_option("--ts-window", options.tsWindowSeconds,
+                  "Accepted clock difference of signed requests, in seconds")
+      ->type_name("SECONDS")
+      ->check(cli::WholeNumber(0, 86400, "a number of seconds from 0 to 86400"))
+      ->capture_default_str();
+  program
+      .add_option_function<std::string>(
+          "--public-url", [&options](const std::string& url) { options.publicUrl = url; },
+          "The root URL written into documents when clients reach the server under another name")
+      ->type_name("URL");
+  program
+      .add_option_function<std::vector<std::string>>(
+          "--fault",
+          [&options](const std::vector<std::string>& faults) {
+            for (const std::string& text : faults) {
+              options.faults.push_back(*touchline::server::ParseFaultOption(text));
+            }
+          },
+          "Inject a fault on a path (repeatable); kinds: status[:code] delay[:ms] truncate "
+          "malformed drop huge[:bytes]")
+      ->type_name("PATH=KIND[:VALUE]")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return touchline::server::ParseFaultOption(text)
+                       ? ""
+                       : "needs PATH=KIND[:VALUE], got '" + text + "'";
+          },
+          ""));
 }
 
 }  // namespace
@@ -87,7 +84,12 @@ bool ParseArguments(int argc, char** argv, ServerOptions& options) {
 int main(int argc, char** argv) {
   ServerOptions options;
   options.dataDir = "touchline-server-data";
-  if (!ParseArguments(argc, argv, options)) return 2;
+  touchline::platform::CommandLine commandLine(
+      "touchline-server",
+      "The reference game and file server. Prints the root URL on its first line and serves "
+      "until SIGINT or SIGTERM.");
+  AddServerOptions(commandLine.App(), options);
+  if (auto exitCode = commandLine.Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
 
   // Blocked before any thread starts, so that every thread inherits the mask and sigwait
   // below is the only place the signals arrive.

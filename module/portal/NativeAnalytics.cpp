@@ -7,7 +7,7 @@
 namespace touchline::ARPortalSubmodule {
 
 void NativeAnalytics::Start() {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences) return;
   // Unlike the forwarding bridge, a missing value means debug.
   const auto parsed = ParseBooleanWord(preferences->GetString("analyticsDebug", "true"));

@@ -116,8 +116,8 @@ TEST_F(ProgramTest, ScriptedRunOpensTheExperienceAndQuitsBackToTheHost) {
 }
 
 TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
-  const Outcome run = RunProgram({"run", "--experience", "match", "--data-dir", Data(),
-                                  "--seconds", "8", "--dump", "-"});
+  const Outcome run = RunProgram(
+      {"run", "--experience", "match", "--data-dir", Data(), "--seconds", "8", "--dump", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto dumps = Lines(run.out);
   ASSERT_FALSE(dumps.empty());
@@ -142,6 +142,29 @@ TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
             "scene_id (int) = 4\nusername (string) = Ann Lee\n");
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "delete", "username"}).exitCode, 0);
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "username"}).exitCode, 1);
+}
+
+TEST_F(ProgramTest, EachCommandHasItsHelpAndMistakesExitWithTwo) {
+  const Outcome top = RunProgram({"--help"});
+  EXPECT_EQ(top.exitCode, 0);
+  EXPECT_NE(top.out.find("prefs"), std::string::npos) << top.out;
+  const Outcome run = RunProgram({"run", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("Usage: touchline run"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--phone-bridge"), std::string::npos);
+  const Outcome set = RunProgram({"prefs", "set", "--help"});
+  EXPECT_EQ(set.exitCode, 0);
+  EXPECT_NE(set.out.find("--int"), std::string::npos) << set.out;
+
+  EXPECT_EQ(RunProgram({}).exitCode, 2);
+  const Outcome verb = RunProgram({"prefs", "--data-dir", Data(), "rename", "a"});
+  EXPECT_EQ(verb.exitCode, 2);
+  EXPECT_EQ(verb.err,
+            "touchline: unknown command 'rename' (touchline prefs --help lists the options)\n");
+  const Outcome notInt = RunProgram({"prefs", "--data-dir", Data(), "set", "n", "x", "--int"});
+  EXPECT_EQ(notInt.exitCode, 2);
+  EXPECT_NE(notInt.err.find("--int needs a whole number, got 'x'"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "preferences.db"));
 }
 
 TEST_F(ProgramTest, DemoUserIsWrittenWhenNoneIsGiven) {
@@ -175,6 +198,8 @@ TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndWriteNothing) {
   PortHolder busy;
   const std::string badScript = Write("bad.txt", "wait 1\njump 3\n");
   const std::string notSettings = Write("settings.json", "{ not json");
+  const std::string sceneless = Write(
+      "sceneless.json", R"({"routes": [{"name": "cricket", "sceneId": 9, "sceneIndex": 42}]})");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -182,11 +207,14 @@ TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"unknownOption", {"--fly"}, "unknown option '--fly'"},
-      {"badNumber", {"--seconds", "soon"}, "--seconds needs"},
+      {"badNumber", {"--seconds", "soon"}, "--seconds needs a non-negative number, got 'soon'"},
+      {"badPort", {"--server-port", "70000"}, "--server-port needs a port number"},
+      {"bothWays", {"--experience", "match", "--scene-id", "1"}, "--experience excludes"},
       {"unknownExperience", {"--experience", "cricket"}, "unknown experience 'cricket'"},
       {"badScriptLine", {"--script", badScript}, "script line 2"},
       {"unreadableSettings", {"--settings", Data() + "/missing.json"}, "cannot read settings"},
       {"malformedSettings", {"--settings", notSettings}, "not a settings document"},
+      {"routeWithoutScene", {"--settings", sceneless}, "route 'cricket' opens build index 42"},
       {"occupiedPort", {"--server-port", std::to_string(busy.port)}, "did not start"},
   };
   for (const Case& c : cases) {

@@ -79,7 +79,7 @@ class HostileImageHostTest : public testing::MatchDataFixture {
       dispatcher->StartTask(
           dispatcher->GetTexture2DFromURL(host.Url("/" + kind + "/" + std::to_string(i) + ".png")));
     }
-    auto& http = runtime.System<platform::HttpClient>();
+    auto& http = runtime.GetSystem<platform::HttpClient>();
     ASSERT_TRUE(RunUntil([&] { return http.ActiveTransfers() == 0; }, std::chrono::seconds(60)))
         << kind;
     EXPECT_EQ(http.InFlightBytes(), 0u) << kind << ": budget not given back";

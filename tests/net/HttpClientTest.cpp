@@ -139,7 +139,7 @@ class HttpClientTest : public ServedRoutes, public RuntimeFixture {
     return response;
   }
 
-  HttpClient& http = runtime.System<HttpClient>();
+  HttpClient& http = runtime.GetSystem<HttpClient>();
   Component& runner = Make("runner").AddComponent<Component>();
 };
 
@@ -374,7 +374,7 @@ TEST_F(HttpClientTest, CallbackRequestCancelledBeforeCompletionNeverCalls) {
 class HttpsTest : public RuntimeFixture {
  protected:
   TempFolder folder;
-  HttpClient& http = runtime.System<HttpClient>();
+  HttpClient& http = runtime.GetSystem<HttpClient>();
   Component& runner = Make("runner").AddComponent<Component>();
 
   std::optional<HttpResponse> GetFrom(const TestCertificate& served, const std::string& trusted) {

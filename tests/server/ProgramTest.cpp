@@ -81,20 +81,29 @@ TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "secrets.json"));
 }
 
-TEST(ProgramTest, RefusesUnknownOptions) {
+TEST(ProgramTest, RefusesUnknownOptionsInTheProgramsWording) {
   std::vector<std::string> args{TOUCHLINE_SERVER_BINARY, "--bogus", "1"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  int err[2];
+  ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(err[1]);
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  const std::string line = ReadFirstLine(err[0], deadline);
+  ::close(err[0]);
   int status = 0;
-  ASSERT_TRUE(WaitForExit(pid, Clock::now() + std::chrono::seconds(20), status));
+  ASSERT_TRUE(WaitForExit(pid, deadline, status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(
+      line,
+      "touchline-server: unknown option '--bogus' (touchline-server --help lists the options)");
 }
 
 }  // namespace

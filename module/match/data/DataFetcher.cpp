@@ -50,8 +50,8 @@ void DataFetcher::Awake() {
                           [this](const std::string& targetName) { OnGetUserPrizes(targetName); });
 
   platform::Runtime& runtime = GetRuntime();
-  const Settings& settings = runtime.Context().Get<Settings>();
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const Settings& settings = runtime.GetContext().Get<Settings>();
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   configURL =
       preferences ? preferences->GetString(ConfigUrlKey, settings.configUrl) : settings.configUrl;
   dataURL = settings.targetsFeedUrl;
@@ -88,7 +88,7 @@ void DataFetcher::OnConfigReady() {
   userScoreData = endpoints.userScoreData;
   leaderboardDataURL = endpoints.leaderboardData;
 
-  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   DataDispatcher* dispatcher = DataDispatcher::Instance(runtime);
   if (model.global.useCache && saves && dispatcher) {
     if (std::optional<std::string> feed = saves->LoadString(TargetsKey)) {
@@ -154,8 +154,8 @@ void DataFetcher::GetUserHistory() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("history",
           platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::HistoryArrived);
@@ -166,8 +166,8 @@ void DataFetcher::GetUserScore() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("score",
           platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::ScoreArrived);
@@ -179,7 +179,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign = SignedRequest::UserPrize(
-      user->VornID, targetName, runtime.Context().Get<Settings>().gameServerSecret, ts);
+      user->VornID, targetName, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("prize",
           platform::BuildUrl(
               userPrizeData,
@@ -194,8 +194,8 @@ void DataFetcher::Request(std::string what, std::string url, BodyHandler handler
 
 platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
                                   BodyHandler handler) {
-  platform::HttpResponse reply =
-      co_await GetRuntime().System<platform::HttpClient>().Get(std::move(url), std::move(headers));
+  platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(
+      std::move(url), std::move(headers));
   if (!reply.Succeeded()) {
     GetLog().Error("[DataFetcher] " + what + " request failed (" +
                    std::string(platform::HttpResultName(reply.result)) +
@@ -217,7 +217,7 @@ void DataFetcher::ConfigArrived(std::string body) {
 }
 
 void DataFetcher::FeedArrived(std::string body) {
-  if (const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves) {
+  if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);
   }
   MessageReceived.Raise(body);
@@ -246,7 +246,7 @@ void DataFetcher::HistoryArrived(std::string body) {
     return;
   }
   const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
-  const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves;
+  const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves;
   if (dispatcher && saves) {
     if (IsOwnEntry(dispatcher->Email)) {
       GetLog().Warning("[DataFetcher] the history is not kept: its key would be a store entry");
