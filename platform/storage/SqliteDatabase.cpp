@@ -1,6 +1,7 @@
 #include "platform/storage/SqliteDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -57,6 +58,60 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
   if (!database->Execute(synchronous, &text)) return fail(text);
   if (options.schema != nullptr && !database->Execute(options.schema, &text)) return fail(text);
   return database;
+}
+
+namespace {
+
+// The file as a URI for sqlite3_open_v2: '%', '?' and '#' would end or change the path.
+std::string FileUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+bool CanCreateIn(std::filesystem::path folder) {
+  std::error_code code;
+  folder = std::filesystem::absolute(folder, code);
+  while (!folder.empty() && !std::filesystem::exists(folder, code)) {
+    if (folder == folder.parent_path()) return false;
+    folder = folder.parent_path();
+  }
+  return std::filesystem::is_directory(folder, code) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+bool SqliteDatabase::Check(const std::filesystem::path& folder, const char* fileName,
+                           std::string* error) {
+  const std::filesystem::path file = folder / fileName;
+  auto fail = [&](std::string_view what) {
+    if (error != nullptr) *error = "cannot open " + file.string() + ": " + std::string(what);
+    return false;
+  };
+  std::error_code code;
+  if (!std::filesystem::exists(file, code)) {
+    return CanCreateIn(folder) || fail("the folder cannot be created or written");
+  }
+  if (::access(file.c_str(), R_OK | W_OK) != 0) return fail("the file cannot be written");
+  // Immutable: no lock, journal or shared-memory file is made, so the folder stays as it is.
+  sqlite3* connection = nullptr;
+  int rc = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &connection,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  std::string text = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
+  sqlite3_close_v2(connection);
+  return rc == SQLITE_OK || fail(text);
 }
 
 SqliteDatabase::~SqliteDatabase() {

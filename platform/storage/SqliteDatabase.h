@@ -39,6 +39,10 @@ class SqliteDatabase {
   static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& folder,
                                               const char* fileName, const SqliteOptions& options,
                                               std::string* error);
+  // Whether Open would succeed on <folder>/<fileName> as it is, without creating or changing
+  // anything: an existing file must be a readable and writable database, and a missing one
+  // must be creatable (the folder exists and is writable, or can be made).
+  static bool Check(const std::filesystem::path& folder, const char* fileName, std::string* error);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
