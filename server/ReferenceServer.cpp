@@ -42,13 +42,10 @@ std::string HostForUrl(const std::string& host) {
 
 }  // namespace
 
-ReferenceServer::ReferenceServer(const ServerOptions& startOptions, Secrets startSecrets,
-                                 std::string token)
+ReferenceServer::ReferenceServer(const ServerOptions& startOptions)
     : options(startOptions),
       clock(startOptions.clock != nullptr ? *startOptions.clock : ownClock),
       log(startOptions.log != nullptr ? *startOptions.log : ownLog),
-      secrets(std::move(startSecrets)),
-      adminToken(std::move(token)),
       signatures(clock, startOptions.tsWindowSeconds) {}
 
 std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& options,
@@ -63,37 +60,18 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
     *error = "a TLS certificate needs its key and the other way round";
     return nullptr;
   }
-  std::error_code failure;
-  if (std::filesystem::create_directories(options.dataDir, failure)) {
-    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
-  }
-  if (failure) {
-    *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
+  // Everything that can refuse the start is found out before anything is written, so a start
+  // that fails leaves the data folder as it was.
+  if (!CheckSecrets(options.secretsFile, options.dataDir, error) ||
+      !Store::Check(options.dataDir, error)) {
     return nullptr;
   }
-  std::optional<Secrets> secrets = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
-  if (!secrets) return nullptr;
-  std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
-  if (!token) return nullptr;
-
-  std::unique_ptr<ReferenceServer> server(
-      new ReferenceServer(options, std::move(*secrets), std::move(*token)));
-  try {
-    server->store = std::make_unique<Store>(options.dataDir);
-    server->feeds = std::make_unique<FeedCache>(*server->store);
-    Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
-    server->store->LoadScenario(scenario, false);
-    server->pictures = std::make_unique<PictureCatalog>(scenario.targets);
-  } catch (const std::exception& e) {
-    *error = e.what();
-    return nullptr;
-  }
-  for (const auto& [path, fault] : options.faults) server->faults.Set(path, fault);
-  if (!server->Listen(error)) return nullptr;
+  std::unique_ptr<ReferenceServer> server(new ReferenceServer(options));
+  if (!server->Bind(error) || !server->MakeData(error) || !server->Serve(error)) return nullptr;
   return server;
 }
 
-bool ReferenceServer::Listen(std::string* error) {
+bool ReferenceServer::Bind(std::string* error) {
   bool tls = options.tlsCert.has_value();
   ArrivalLoop::Limits limits;
   limits.deadline = options.requestDeadline;
@@ -123,6 +101,57 @@ bool ReferenceServer::Listen(std::string* error) {
     *error = e.what();
     return false;
   }
+  // The library listens with a backlog of 5, so a burst of parallel connects overflows the
+  // queue and the dropped ones retry after a second or more. Listening again on the same
+  // socket raises the backlog.
+  http->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    boundSocket = socket;
+  });
+  port = options.port == 0 ? http->bind_to_any_port(options.host)
+                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port <= 0) {
+    boundSocket = -1;  // the library has closed it again
+    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    return false;
+  }
+  if (boundSocket >= 0) ::listen(boundSocket, ListenBacklog);
+  urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
+                                         ":" + std::to_string(port));
+  while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
+  return true;
+}
+
+bool ReferenceServer::MakeData(std::string* error) {
+  std::error_code failure;
+  if (std::filesystem::create_directories(options.dataDir, failure)) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
+  }
+  if (failure) {
+    *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
+    return false;
+  }
+  std::optional<Secrets> loaded = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
+  if (!loaded) return false;
+  secrets = std::move(*loaded);
+  std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
+  if (!token) return false;
+  adminToken = std::move(*token);
+  try {
+    store = std::make_unique<Store>(options.dataDir);
+    feeds = std::make_unique<FeedCache>(*store);
+    Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
+    store->LoadScenario(scenario, false);
+    pictures = std::make_unique<PictureCatalog>(scenario.targets);
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  for (const auto& [path, fault] : options.faults) faults.Set(path, fault);
+  return true;
+}
+
+bool ReferenceServer::Serve(std::string* error) {
   context = std::make_unique<RouteContext>(
       RouteContext{*store, *feeds, *pictures, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
@@ -142,25 +171,6 @@ bool ReferenceServer::Listen(std::string* error) {
   AddSeasonRoutes(router, *context);
   AddFileRoutes(router, *context);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
-
-  // The library listens with a backlog of 5, so a burst of parallel connects overflows the
-  // queue and the dropped ones retry after a second or more. Listening again on the same
-  // socket raises the backlog.
-  int listening = -1;
-  http->set_socket_options([&listening](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listening = socket;
-  });
-  port = options.port == 0 ? http->bind_to_any_port(options.host)
-                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
-  if (port <= 0) {
-    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
-    return false;
-  }
-  if (listening >= 0) ::listen(listening, ListenBacklog);
-  urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
-                                         ":" + std::to_string(port));
-  while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
 
   listener = std::thread([this] { http->listen_after_bind(); });
   // stop() only takes effect once the accept loop runs, so wait for it before handing out the
@@ -187,7 +197,13 @@ void ReferenceServer::Stop() {
     faults.Interrupt();
     http->stop();
   }
-  if (listener.joinable()) listener.join();
+  if (listener.joinable()) {
+    listener.join();
+  } else if (boundSocket >= 0) {
+    // Bound, but the start failed before the library listened (and would close it).
+    ::close(boundSocket);
+  }
+  boundSocket = -1;
   // Waits for the requests under way, while everything their handlers use is still there.
   http.reset();
 }

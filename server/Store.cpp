@@ -184,6 +184,10 @@ Store::Store(const std::filesystem::path& dataFolder)
 
 Store::~Store() = default;
 
+bool Store::Check(const std::filesystem::path& folder, std::string* error) {
+  return platform::SqliteDatabase::Check(folder, FileName, error);
+}
+
 template <typename Write>
 void Store::Written(Write write) {
   std::lock_guard lock(writeMutex);

@@ -44,6 +44,8 @@ class Store {
   static constexpr const char* FileName = "touchline-server.db";
 
   explicit Store(const std::filesystem::path& folder);  // throws on failure
+  // Whether the store could be opened in `folder`, found without creating anything.
+  static bool Check(const std::filesystem::path& folder, std::string* error);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
