@@ -276,54 +276,47 @@ TEST_F(HttpClientTest, SequentialRequestsReuseTheConnection) {
   EXPECT_EQ(first->body, second->body) << "a second connection was opened";
 }
 
+// Documents and pictures each have their cap; pictures the lower one.
 TEST_F(HttpClientTest, BodyOverTheCapIsAnErrorNotATruncatedSuccess) {
   auto settings = http.Settings();
   settings.maxBodyBytes = 4096;
+  settings.maxImageBytes = 2048;
   http.SetSettings(settings);
   struct Case {
     const char* path;
+    bool picture;
     HttpResult expected;
+    std::size_t cap;
   };
   const Case cases[] = {
-      {"/bytes/4096", HttpResult::Success},
-      {"/bytes/4097", HttpResult::DataProcessingError},  // declared length over the cap
-      {"/chunked/4096", HttpResult::Success},
-      {"/chunked/9000", HttpResult::DataProcessingError},  // no declared length
+      {"/bytes/4096", false, HttpResult::Success, 4096},
+      {"/bytes/4097", false, HttpResult::DataProcessingError, 4096},  // declared length over
+      {"/chunked/4096", false, HttpResult::Success, 4096},
+      {"/chunked/9000", false, HttpResult::DataProcessingError, 4096},  // no declared length
+      {"/bytes/2048", true, HttpResult::Success, 2048},
+      {"/bytes/2049", true, HttpResult::DataProcessingError, 2048},
+      {"/chunked/4096", true, HttpResult::DataProcessingError, 2048},
   };
   for (const Case& c : cases) {
-    const auto response = GetNow(server.Url(c.path));
-    ASSERT_TRUE(response) << c.path;
-    EXPECT_EQ(response->result, c.expected) << c.path << ": " << response->error;
-    EXPECT_EQ(response->body.size(), c.expected == HttpResult::Success ? 4096u : 0u) << c.path;
-  }
-}
-
-TEST_F(HttpClientTest, PicturesHaveTheirOwnCapBelowTheDocumentCap) {
-  auto settings = http.Settings();
-  settings.maxImageBytes = 4096;
-  http.SetSettings(settings);
-  struct Case {
-    const char* path;
-    HttpResult expected;
-  };
-  const Case cases[] = {
-      {"/bytes/4096", HttpResult::Success},
-      {"/bytes/4097", HttpResult::DataProcessingError},    // refused on its declared length
-      {"/chunked/9000", HttpResult::DataProcessingError},  // refused as the bytes arrive
-  };
-  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.picture ? " as a picture" : " as a document"));
     std::optional<HttpResponse> response;
-    runner.StartTask(FetchImage(http, server.Url(c.path), response));
-    ASSERT_TRUE(RunUntil([&] { return response.has_value(); })) << c.path;
-    EXPECT_EQ(response->result, c.expected) << c.path << ": " << response->error;
-    if (c.expected != HttpResult::Success) {
-      EXPECT_NE(response->error.find("limit of 4096 bytes"), std::string::npos) << response->error;
+    if (c.picture) {
+      runner.StartTask(FetchImage(http, server.Url(c.path), response));
+      ASSERT_TRUE(RunUntil([&] { return response.has_value(); }));
+    } else {
+      response = GetNow(server.Url(c.path));
+    }
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->result, c.expected) << response->error;
+    if (c.expected == HttpResult::Success) {
+      EXPECT_EQ(response->body.size(), c.cap);
+    } else {
       EXPECT_TRUE(response->body.empty());
+      EXPECT_NE(response->error.find("limit of " + std::to_string(c.cap) + " bytes"),
+                std::string::npos)
+          << response->error;
     }
   }
-  const auto document = GetNow(server.Url("/chunked/9000"));
-  ASSERT_TRUE(document);
-  EXPECT_EQ(document->result, HttpResult::Success) << "the document cap applies to documents";
   EXPECT_EQ(http.InFlightBytes(), 0u);
 }
 
