@@ -363,6 +363,9 @@ int main(int argc, char** argv) {
   reporter.PrintCounter("BM_Leaderboard_200Readers", "p99_ms", 50.0);
   reporter.PrintCounterRatio("BM_FirstPictures_36AtOnce", "last_ms", "BM_FirstPictures_36AtOnce",
                              "first_ms", 3.0);
+  // What drawing adds to the burst, beside the same burst of pictures already drawn.
+  reporter.PrintCounterRatio("BM_FirstPictures_36AtOnce", "last_ms", "BM_DrawnPictures_36AtOnce",
+                             "last_ms", 3.0);
   benchmark::Shutdown();
   return 0;
 }
