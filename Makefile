@@ -13,9 +13,13 @@ configure: setup
 build: configure
 	@cmake --build --preset release -j $(JOBS)
 
-# Without ARGS: the match game on the embedded reference server, headless, for a few seconds.
+# Without ARGS: the match game on the embedded reference server, in a window until it is
+# closed; without a display, headless for a few seconds.
 run: build
-	build/release/app/touchline run $(or $(ARGS),--headless --experience match --seconds 6)
+	@if [ -n "$(ARGS)" ]; then build/release/app/touchline run $(ARGS); \
+	elif [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/release/app/touchline run --experience match; \
+	else echo "make run: no display, so the match game runs headless for 6 seconds"; \
+	  build/release/app/touchline run --headless --experience match --seconds 6; fi
 
 test: build
 	ctest --preset release -j $(JOBS)

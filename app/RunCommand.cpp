@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,10 +12,12 @@
 
 #include <unistd.h>
 
+#include "app/FrontEnd.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/bundles/BundleSettings.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -132,6 +135,8 @@ class ModuleRun {
   std::optional<std::string> ReadSettings();
   // The runtime with the module's scenes; every route must open one of them.
   std::optional<std::string> MakeRuntime();
+  // The art, and the window or the headless context when the run is to be seen.
+  std::optional<std::string> OpenFrontEnd();
   // The stores' files as they are (or their folder, when there are none yet), and settings
   // that do not wait for the embedded server.
   std::optional<std::string> CheckStoresAndSettings();
@@ -157,6 +162,8 @@ class ModuleRun {
   std::unique_ptr<platform::Runtime> runtime;
   SceneDump dump;
   std::optional<ScriptPlayer> player;
+  std::unique_ptr<FrontEnd> frontEnd;
+  bool windowClosed = false;
 };
 
 std::optional<std::string> ModuleRun::ReadSettings() {
@@ -236,6 +243,27 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
   return std::nullopt;
 }
 
+std::optional<std::string> ModuleRun::OpenFrontEnd() {
+  FrontEndOptions wanted;
+  wanted.window = !options.headless;
+  wanted.pictures = options.screenshot.has_value() ||
+                    (script && std::any_of(script->begin(), script->end(), [](const auto& c) {
+                       return c.kind == ScriptCommand::Kind::Screenshot;
+                     }));
+  wanted.assetsDir = options.assetsDir;
+  wanted.fontsDir = options.fontsDir;
+  std::string error;
+  frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
+  if (!frontEnd) return error;
+  if (script) {
+    player.emplace(
+        std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },
+        [this](const std::string& file) { frontEnd->TakeScreenshot(file); });
+  }
+  if (options.screenshot && !frontEnd->CanWrite(*options.screenshot, &error)) return error;
+  return std::nullopt;
+}
+
 std::optional<std::string> ModuleRun::CheckStoresAndSettings() {
   std::string error;
   if (!platform::PreferenceStore::Check(options.dataDir, &error) ||
@@ -266,7 +294,10 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  // The embedded server's port changes from run to run, so its bundles' base is written anew.
+  if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
   runtime->GetContext().Get<platform::Stores>() = std::move(stores);
+  runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
 
   runtime->GetContext().Get<Settings>() = settings;
   platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
@@ -279,9 +310,6 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
     httpSettings.maxImageBytes = static_cast<std::size_t>(settings.httpMaxImageBytes);
   }
   http.SetSettings(httpSettings);
-  if (script) {
-    player.emplace(std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); });
-  }
   return std::nullopt;
 }
 
@@ -291,28 +319,48 @@ void ModuleRun::RunFrames() {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   bool scriptRunning = player.has_value();
+  // A headless run that was only asked for a picture ends once it is taken.
+  const bool endAfterPicture =
+      options.screenshot && !frontEnd->Windowed() && !options.seconds && !player;
+  std::optional<double> shotAt = options.screenshotAt;
+  if (endAfterPicture && !shotAt) shotAt = 0;
+  bool screenshotDue = options.screenshot && shotAt;
   auto next = std::chrono::steady_clock::now();
   while (!runtime->QuitRequested() && !interrupted) {
     if (options.seconds && clock.Seconds() >= *options.seconds) break;
-    if (scriptRunning) {
-      scriptRunning = player->BeforeFrame(*runtime);
-      if (!scriptRunning && !options.seconds) break;
-    } else if (!options.seconds && player) {
+    if (!frontEnd->PumpEvents()) {
+      windowClosed = true;
       break;
     }
-    runtime->RunFrame();
+    if (scriptRunning) {
+      scriptRunning = player->BeforeFrame(*runtime);
+      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) break;
+    } else if (!options.seconds && player && !frontEnd->Windowed()) {
+      break;
+    }
+    if (screenshotDue && clock.Seconds() >= *shotAt) {
+      frontEnd->TakeScreenshot(*options.screenshot);
+      screenshotDue = false;
+    }
+    frontEnd->RunFrame();
+    if (endAfterPicture && !screenshotDue) break;
     next += FramePeriod;
     std::this_thread::sleep_until(next);
   }
+  // Without a time, the picture shows the end of the run.
+  if (options.screenshot && !shotAt) frontEnd->ScreenshotNow(*options.screenshot);
 }
 
 int ModuleRun::Finish() {
   if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
+  if (options.verbose) frontEnd->LogFrameTimes();
+  const bool picturesFailed = frontEnd->PicturesFailed();
   const std::string summary = runtime->GetContext().Get<platform::ProcessStateRegistry>().Summary();
   programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
                   (summary.empty() ? "" : " with " + summary));
   const bool quit = runtime->QuitRequested();
   runtime->Shutdown();
+  frontEnd.reset();
   runtime.reset();
   if (embedded) embedded->Stop();
 
@@ -321,7 +369,10 @@ int ModuleRun::Finish() {
     return 1;
   }
   if (interrupted) return InterruptedExit;
-  programLog.Info(quit ? "the module quit back to the host" : "the run's time is over");
+  if (picturesFailed) return 1;
+  programLog.Info(windowClosed ? "the window was closed"
+                  : quit       ? "the module quit back to the host"
+                               : "the run's time is over");
   return 0;
 }
 
@@ -329,9 +380,9 @@ int ModuleRun::Finish() {
 
 int RunModule(const RunOptions& options) {
   ModuleRun run(options);
-  for (auto phase :
-       {&ModuleRun::ReadSettings, &ModuleRun::MakeRuntime, &ModuleRun::CheckStoresAndSettings,
-        &ModuleRun::StartEmbeddedServer, &ModuleRun::OpenStoresAndWriteHostKeys}) {
+  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::MakeRuntime, &ModuleRun::OpenFrontEnd,
+                     &ModuleRun::CheckStoresAndSettings, &ModuleRun::StartEmbeddedServer,
+                     &ModuleRun::OpenStoresAndWriteHostKeys}) {
     if (const auto failure = (run.*phase)()) return StartFailure(*failure);
   }
   run.RunFrames();

@@ -72,7 +72,7 @@ CLI::App& AddRunCommand(CLI::App& program, RunOptions& options) {
   Optional(run, "--user-id", options.userId, "Written under vorn_id")->type_name("S");
   Optional(run, "--config-url", options.configUrl, "Written under config_url")->type_name("URL");
   run.add_option("--data-dir", options.dataDir,
-                 "Where the stores and the embedded server's data live")
+                 "Where the stores, the bundle cache and the embedded server's data live")
       ->type_name("DIR")
       ->check(cli::NotEmpty("a folder"))
       ->default_str(options.dataDir.string());
@@ -105,6 +105,21 @@ CLI::App& AddRunCommand(CLI::App& program, RunOptions& options) {
   run.add_flag("--phone-bridge", options.phoneBridge,
                "A host bridge that claims the phone platform and prints every host call as "
                "one JSON line on stdout");
+  CLI::Option* screenshot =
+      Optional(run, "--screenshot", options.screenshot,
+               "Write a PNG of what the window (or the headless screen) shows, at --at or at "
+               "the end of the run")
+          ->type_name("FILE.png");
+  Optional(run, "--at", options.screenshotAt, "When the screenshot is taken, in seconds")
+      ->type_name("S")
+      ->check(cli::NumberAtLeast(0, "a non-negative number"))
+      ->needs(screenshot);
+  run.add_flag("--verbose", options.verbose, "Log the mean frame time at the end");
+  Optional(run, "--assets", options.assetsDir, "The folder of the module's art (SVG)")
+      ->type_name("DIR");
+  Optional(run, "--fonts", options.fontsDir,
+           "A folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf (default: fontconfig)")
+      ->type_name("DIR");
   return run;
 }
 

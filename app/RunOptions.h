@@ -20,12 +20,17 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
   bool embeddedServer = true;
   int serverPort = 0;
-  bool headless = false;  // every run is headless until the window front end exists
+  bool headless = false;  // no window even where a display is
   std::optional<double> seconds;
   std::optional<std::filesystem::path> script;
   std::optional<std::string> dump;  // a file, or "-" for standard output
   int screenWidth = 1080, screenHeight = 1920;
   bool phoneBridge = false;
+  std::optional<std::filesystem::path> screenshot;  // a PNG of the screen
+  std::optional<double> screenshotAt;               // seconds into the run; else at its end
+  bool verbose = false;
+  std::optional<std::filesystem::path> assetsDir;  // the art; else the built-in assets folder
+  std::optional<std::filesystem::path> fontsDir;   // holding DejaVuSans.ttf and -Bold.ttf
 };
 
 // The data folder when none is given: $XDG_DATA_HOME/touchline, ~/.local/share/touchline, or

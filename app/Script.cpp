@@ -22,6 +22,23 @@ bool Number(const std::string& text, float& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool KeyNamed(const std::string& name, ScriptCommand& command) {
+  using platform::KeyCode;
+  static constexpr std::pair<const char*, KeyCode> Keys[] = {{"escape", KeyCode::Escape},
+                                                             {"tab", KeyCode::Tab},
+                                                             {"shift+tab", KeyCode::Tab},
+                                                             {"return", KeyCode::Return},
+                                                             {"space", KeyCode::Space}};
+  for (const auto& [keyName, code] : Keys) {
+    if (name == keyName) {
+      command.key = code;
+      command.shift = name.starts_with("shift+");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error) {
@@ -59,19 +76,36 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       command.delta = {c, d};
       command.steps = static_cast<int>(steps);
       ok = true;
-    } else if (w[0] == "key" && w.size() == 2 && w[1] == "escape") {
-      command.kind = ScriptCommand::Kind::KeyEscape;
+    } else if (w[0] == "key" && w.size() == 2 && KeyNamed(w[1], command)) {
+      command.kind = ScriptCommand::Kind::Key;
+      ok = true;
+    } else if (w[0] == "mouse" && (w.size() == 3 || w.size() == 4) && Number(w[1], c) &&
+               Number(w[2], d) &&
+               (w.size() == 3 || (Number(w[3], steps) && steps >= 1 && steps <= 10000))) {
+      command.kind = ScriptCommand::Kind::Mouse;
+      command.delta = {c, d};
+      command.steps = static_cast<int>(steps);
+      ok = true;
+    } else if ((w[0] == "hold" || w[0] == "release") && w.size() == 2 && KeyNamed(w[1], command) &&
+               !command.shift) {
+      command.kind =
+          w[0] == "hold" ? ScriptCommand::Kind::HoldKey : ScriptCommand::Kind::ReleaseKey;
       ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
+      ok = true;
+    } else if (w[0] == "screenshot" && w.size() == 2) {
+      command.kind = ScriptCommand::Kind::Screenshot;
+      command.objectName = w[1];
       ok = true;
     }
     if (!ok) {
       if (error) {
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
-                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key escape or "
-                 "dump)";
+                 "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
+                 "escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, "
+                 "dump or screenshot FILE)";
       }
       return std::nullopt;
     }
@@ -80,8 +114,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
   return commands;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function<void()> dumper)
-    : commands(std::move(commandList)), dump(std::move(dumper)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function<void()> dumper,
+                           std::function<void(const std::string&)> pictureTaker)
+    : commands(std::move(commandList)),
+      dump(std::move(dumper)),
+      screenshot(std::move(pictureTaker)) {}
 
 bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
   if (!error.empty()) return false;
@@ -101,12 +138,20 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
     }
     return true;
   }
+  if (current && current->kind == ScriptCommand::Kind::Mouse) {
+    input.MoveMouse(current->delta / static_cast<float>(current->steps));
+    if (++dragStep == current->steps) current = nullptr;
+    return true;
+  }
   // Commands that take no frame of their own run together, up to one that does.
   while (next < commands.size()) {
     const ScriptCommand& command = commands[next++];
     if (!Begin(command, runtime)) return false;
     if (current) return true;
-    if (command.kind != ScriptCommand::Kind::Dump) return true;
+    if (command.kind != ScriptCommand::Kind::Dump &&
+        command.kind != ScriptCommand::Kind::Screenshot) {
+      return true;
+    }
   }
   return false;
 }
@@ -142,12 +187,29 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       current = &command;
       dragStep = 0;
       return true;
-    case ScriptCommand::Kind::KeyEscape:
-      input.PressKey(platform::KeyCode::Escape);
-      input.ReleaseKey(platform::KeyCode::Escape);
+    case ScriptCommand::Kind::Key:
+      if (command.shift) input.PressKey(platform::KeyCode::Shift);
+      input.PressKey(command.key);
+      input.ReleaseKey(command.key);
+      if (command.shift) input.ReleaseKey(platform::KeyCode::Shift);
+      return true;
+    case ScriptCommand::Kind::Mouse:
+      input.MoveMouse(command.delta / static_cast<float>(command.steps));
+      dragStep = 1;
+      if (command.steps > 1) current = &command;
+      return true;
+    case ScriptCommand::Kind::HoldKey:
+      input.PressKey(command.key);
+      return true;
+    case ScriptCommand::Kind::ReleaseKey:
+      input.ReleaseKey(command.key);
       return true;
     case ScriptCommand::Kind::Dump:
       if (dump) dump();
+      return true;
+    case ScriptCommand::Kind::Screenshot:
+      // Taken as the next frame is drawn.
+      if (screenshot) screenshot(command.objectName);
       return true;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Input.h"
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
@@ -16,24 +17,39 @@ namespace touchline::app {
 
 // One line of a run script. Screen positions are pixels with the origin at the bottom left.
 struct ScriptCommand {
-  enum class Kind { Wait, TapAt, TapObject, Drag, KeyEscape, Dump };
+  enum class Kind {
+    Wait,
+    TapAt,
+    TapObject,
+    Drag,
+    Key,
+    Mouse,
+    HoldKey,
+    ReleaseKey,
+    Dump,
+    Screenshot
+  };
   Kind kind = Kind::Wait;
   int line = 0;
   double seconds = 0;
   platform::Vector2 at;
   platform::Vector2 delta;
   int steps = 1;
-  std::string objectName;
+  std::string objectName;  // the object to tap, or the screenshot's file
+  platform::KeyCode key = platform::KeyCode::Escape;
+  bool shift = false;
 };
 
 // Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
-// key escape, dump); blank lines and lines starting with # are skipped.
+// key escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, dump,
+// screenshot FILE); blank lines and lines starting with # are skipped.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.
 class ScriptPlayer {
  public:
-  ScriptPlayer(std::vector<ScriptCommand> commands, std::function<void()> dump);
+  ScriptPlayer(std::vector<ScriptCommand> commands, std::function<void()> dump,
+               std::function<void(const std::string& file)> screenshot = {});
 
   // Feeds this frame's input; false once the script is over.
   bool BeforeFrame(platform::Runtime& runtime);
@@ -45,8 +61,9 @@ class ScriptPlayer {
 
   std::vector<ScriptCommand> commands;
   std::function<void()> dump;
+  std::function<void(const std::string&)> screenshot;
   std::size_t next = 0;
-  // The command under way, when it spans frames (a wait or a drag).
+  // The command under way, when it spans frames (a wait, a drag or a mouse motion).
   const ScriptCommand* current = nullptr;
   double waitUntil = 0;
   int dragStep = 0;

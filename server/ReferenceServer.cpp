@@ -9,6 +9,7 @@
 
 #include "server/AdminRoutes.h"
 #include "server/ArrivalServer.h"
+#include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
 #include "server/ScenarioGenerator.h"
@@ -170,6 +171,7 @@ bool ReferenceServer::Serve(std::string* error) {
   AddGameRoutes(router, *context);
   AddSeasonRoutes(router, *context);
   AddFileRoutes(router, *context);
+  AddBundleRoutes(router);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
 
   listener = std::thread([this] { http->listen_after_bind(); });

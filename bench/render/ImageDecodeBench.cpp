@@ -141,7 +141,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // With repetitions, the median stands for the benchmark; otherwise its only run.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Iteration || median) {
-        seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        // Rendering is timed by the clock on the wall: the GPU's work is on other threads.
+        const bool wall = run.run_name.function_name.starts_with("BM_Render");
+        seconds[run.run_name.function_name] =
+            wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -163,6 +166,11 @@ int main(int argc, char** argv) {
   if (ours != reporter.seconds.end() && peer != reporter.seconds.end() && ours->second > 0) {
     std::printf("PNG decode speed, touchline / libpng: %.2fx (goal >= 1.00x)\n",
                 peer->second / ours->second);
+  }
+  const auto frame = reporter.seconds.find("BM_RenderFrame");
+  const auto floor = reporter.seconds.find("BM_RenderFloor");
+  if (frame != reporter.seconds.end() && floor != reporter.seconds.end() && floor->second > 0) {
+    std::printf("render frame / floor: %.2fx (goal <= 3.00x)\n", frame->second / floor->second);
   }
   benchmark::Shutdown();
   return 0;

@@ -1,5 +1,6 @@
 #include "module/scenes/LaunchScene.h"
 
+#include "module/common/Look.h"
 #include "module/common/Settings.h"
 #include "module/launch/SceneDispatcher.h"
 #include "module/scenes/BackKeyHandler.h"
@@ -13,22 +14,28 @@ namespace touchline::scenes {
 
 void BuildLaunchScene(platform::Runtime& runtime) {
   platform::Object& canvas = MakeCanvas(runtime, "Canvas");
-  MakeFullScreen(canvas, "Background")
-      .AddComponent<platform::Image>()
-      .SetColor({0.05f, 0.07f, 0.12f, 1});
-  MakeText(canvas, "Title", "touchline", 96, {900, 160}, {0, 500});
+  MakeFullScreen(canvas, "Background").AddComponent<platform::Image>().SetColor(Look::Navy);
+  MakeImage(canvas, "Crest", "crest", {320, 380}, {0, 600}).SetRaycastTarget(false);
+  MakeText(canvas, "Title", "touchline", Look::TitleSize, {900, 120}, {0, 330})
+      .SetStyle(platform::FontStyle::Bold);
 
-  platform::CanvasGroup& warning = MakePanel(canvas, "WarningPanel", {0, 0, 0, 0.6f});
+  platform::CanvasGroup& warning = MakePanel(canvas, "WarningPanel", Look::Veil);
   warning.SetAlpha(0);
-  platform::Text& errorText = MakeText(warning.GetObject(), "ErrorText", "", 48, {900, 400});
+  MakeImage(warning.GetObject(), "WarningCard", "panel", {984, 480}).SetRaycastTarget(false);
+  platform::Text& errorText =
+      MakeText(warning.GetObject(), "ErrorText", "", Look::HeadingSize, {900, 400});
+  errorText.SetBestFit(true, Look::CaptionSize);
 
   platform::Object& cameraScreen =
-      MakePanel(canvas, "CameraErrorScreen", {0, 0, 0, 0.9f}).GetObject();
-  platform::Text& cameraText = MakeText(cameraScreen, "CameraErrorText",
-                                        SceneDispatcher::CameraPermissionText, 40, {900, 800});
+      MakePanel(canvas, "CameraErrorScreen", Look::DeepNavy).GetObject();
+  MakeImage(cameraScreen, "CameraErrorCard", "panel", {984, 880}).SetRaycastTarget(false);
+  platform::Text& cameraText =
+      MakeText(cameraScreen, "CameraErrorText", SceneDispatcher::CameraPermissionText,
+               Look::BodySize, {900, 800});
+  cameraText.SetBestFit(true, Look::CaptionSize);
   cameraScreen.SetActive(false);
 
-  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {300, 120}, {0, -800});
+  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {360, 120}, {0, -780});
 
   platform::Object& host = runtime.CreateObject("SceneDispatcher");
   auto& dispatcher = host.AddComponent<SceneDispatcher>();

@@ -1,5 +1,6 @@
 #include "module/scenes/MatchGameScene.h"
 
+#include "module/common/Look.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
@@ -24,12 +25,12 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   runtime.CreateObject("ImageDownloader").AddComponent<ImageDownloader>();
 
   platform::Object& canvas = MakeCanvas(runtime, "Canvas");
-  MakeFullScreen(canvas, "Background")
-      .AddComponent<platform::Image>()
-      .SetColor({0.04f, 0.18f, 0.1f, 1});
-  MakeText(canvas, "Title", "Guess the first player to score", 72, {960, 200}, {0, 500});
+  MakeFullScreen(canvas, "Background").AddComponent<platform::Image>().SetColor(Look::Navy);
+  MakeText(canvas, "Title", "Guess the first player to score", Look::TitleSize, {960, 200},
+           {0, 500})
+      .SetStyle(platform::FontStyle::Bold);
   platform::Text& status = MakeText(canvas, "Status", "Loading the match day...", 40, {900, 120});
-  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {300, 120}, {0, -800});
+  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {360, 120}, {0, -780});
 
   // Until the match screens exist, the canvas tells how far the data has come.
   auto* dispatcher = DataDispatcher::Instance(runtime);

@@ -1,5 +1,6 @@
 #include "module/scenes/PlaceholderScene.h"
 
+#include "module/common/Look.h"
 #include "module/scenes/BackKeyHandler.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
@@ -11,12 +12,11 @@ namespace touchline::scenes {
 void BuildPlaceholderScene(platform::Runtime& runtime, const std::string& title,
                            const std::string& message) {
   platform::Object& canvas = MakeCanvas(runtime, "Canvas");
-  MakeFullScreen(canvas, "Background")
-      .AddComponent<platform::Image>()
-      .SetColor({0.08f, 0.1f, 0.16f, 1});
-  MakeText(canvas, "Title", title, 72, {900, 160}, {0, 300});
-  MakeText(canvas, "Message", message, 40, {900, 300}, {0, 0});
-  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {300, 120}, {0, -800});
+  MakeFullScreen(canvas, "Background").AddComponent<platform::Image>().SetColor(Look::Navy);
+  MakeText(canvas, "Title", title, Look::TitleSize, {984, 160}, {0, 300})
+      .SetStyle(platform::FontStyle::Bold);
+  MakeText(canvas, "Message", message, Look::BodySize, {984, 300}, {0, 0}).SetColor(Look::Muted);
+  platform::Button& back = MakeButton(canvas, "BackButton", "Back", {360, 120}, {0, -780});
   platform::Runtime* rt = &runtime;
   back.Clicked.Subscribe(back, [rt] { rt->RequestQuit(); });
   canvas.AddComponent<BackKeyHandler>().OnBack = [rt] { rt->RequestQuit(); };

@@ -1,10 +1,12 @@
 #include "module/scenes/SceneKit.h"
 
+#include "module/common/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -15,10 +17,18 @@ using platform::Vector2;
 
 namespace {
 constexpr Vector2 ReferenceResolution{1080, 1920};
+constexpr float IconSize = 72;
+}  // namespace
+
+std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name) {
+  return platform::SpriteLibrary::Of(runtime).Get(name);
 }
 
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
   Object& object = runtime.CreateObject(std::move(name));
+  // With its rect in place before the builders add elements, those anchored to its edges are
+  // laid out in the fitted canvas, not in a default rect.
+  object.AddComponent<RectTransform>();
   auto& canvas = object.AddComponent<platform::Canvas>();
   canvas.SetReferenceResolution(ReferenceResolution);
   canvas.SetMatchWidthOrHeight(0.5f);
@@ -42,6 +52,15 @@ Object& MakeElement(Object& parent, std::string name, Vector2 size, Vector2 offs
   return object;
 }
 
+platform::Image& MakeImage(Object& parent, std::string name, std::string_view sprite, Vector2 size,
+                           Vector2 offset, platform::Color color) {
+  Object& object = MakeElement(parent, std::move(name), size, offset);
+  auto& image = object.AddComponent<platform::Image>();
+  if (!sprite.empty()) image.SetSprite(Art(parent.GetRuntime(), sprite));
+  image.SetColor(color);
+  return image;
+}
+
 platform::CanvasGroup& MakePanel(Object& parent, std::string name, platform::Color backdrop) {
   Object& object = MakeFullScreen(parent, std::move(name));
   object.AddComponent<platform::Image>().SetColor(backdrop);
@@ -54,16 +73,46 @@ platform::Text& MakeText(Object& parent, std::string name, std::string text, int
   auto& label = object.AddComponent<platform::Text>();
   label.SetText(std::move(text));
   label.SetFontSize(fontSize);
+  label.SetColor(Look::White);
   label.SetRaycastTarget(false);
   return label;
 }
 
 platform::Button& MakeButton(Object& parent, std::string name, std::string label, Vector2 size,
                              Vector2 offset) {
-  Object& object = MakeElement(parent, std::move(name), size, offset);
-  object.AddComponent<platform::Image>().SetColor({0.15f, 0.2f, 0.35f, 1});
-  MakeText(object, "Label", std::move(label), 40, size);
+  platform::Image& pill = MakeImage(parent, std::move(name), "button_gold", size, offset);
+  Object& object = pill.GetObject();
+  platform::Text& text = MakeText(object, "Label", std::move(label), Look::BodySize, size);
+  text.SetStyle(platform::FontStyle::Bold);
+  text.SetColor(Look::DeepNavy);
   return object.AddComponent<platform::Button>();
+}
+
+platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
+                                 Vector2 offset) {
+  // The touch target is larger than the drawn icon.
+  platform::Image& target =
+      MakeImage(parent, std::move(name), "", {Look::ButtonHeight, Look::ButtonHeight}, offset,
+                platform::Color::Clear());
+  MakeImage(target.GetObject(), "Icon", icon, {IconSize, IconSize}).SetRaycastTarget(false);
+  return target.GetObject().AddComponent<platform::Button>();
+}
+
+platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
+  // Pinned to the top edge and to the left margin, whatever the screen's shape.
+  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
+  auto* bar = header.GetComponent<RectTransform>();
+  bar->SetAnchors({0, 1}, {1, 1});
+  bar->SetPivot({0.5f, 1});
+  bar->SetAnchoredPosition({0, 0});
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  MakeText(header, "Title", std::move(title), Look::HeadingSize, {600, Look::HeaderHeight})
+      .SetStyle(platform::FontStyle::Bold);
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
+  auto* place = back.GetObject().GetComponent<RectTransform>();
+  place->SetAnchors({0, 0.5f}, {0, 0.5f});
+  place->SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2, 0});
+  return back;
 }
 
 }  // namespace touchline::scenes

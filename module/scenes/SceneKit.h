@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Math.h"
@@ -9,12 +11,19 @@
 namespace touchline::platform {
 class Button;
 class CanvasGroup;
+class Image;
+class Sprite;
 class Text;
 }  // namespace touchline::platform
 
 namespace touchline::scenes {
 
-// Small builders for scene content, so that each scene's builder reads as its layout.
+// Small builders for scene content, so that each scene's builder reads as its layout. They
+// draw with the module's art (assets/) and the colours and sizes of module/common/Look.h.
+
+// A sprite of the module's art by name ("panel", "button_gold", "icon_back", ...); null, with
+// the reason logged, when it cannot be loaded.
+std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name);
 
 // A root canvas for a portrait phone screen.
 platform::Object& MakeCanvas(platform::Runtime& runtime, std::string name);
@@ -23,12 +32,24 @@ platform::Object& MakeFullScreen(platform::Object& parent, std::string name);
 // An element of `size` centred at `offset` from its parent's centre.
 platform::Object& MakeElement(platform::Object& parent, std::string name, platform::Vector2 size,
                               platform::Vector2 offset = {});
+// An image of the art named `sprite` (a plain rectangle for an empty name), tinted `color`.
+platform::Image& MakeImage(platform::Object& parent, std::string name, std::string_view sprite,
+                           platform::Vector2 size, platform::Vector2 offset = {},
+                           platform::Color color = platform::Color::White());
 // A full-screen panel with an opacity group and a backdrop that catches taps.
 platform::CanvasGroup& MakePanel(platform::Object& parent, std::string name,
                                  platform::Color backdrop);
+// White text, centred in its rect.
 platform::Text& MakeText(platform::Object& parent, std::string name, std::string text, int fontSize,
                          platform::Vector2 size, platform::Vector2 offset = {});
+// A gold pill with a bold deep-navy label.
 platform::Button& MakeButton(platform::Object& parent, std::string name, std::string label,
                              platform::Vector2 size, platform::Vector2 offset);
+// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
+platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
+                                 platform::Vector2 offset);
+// A header bar across the top of the screen with a bold title; its back button at the left
+// is named "BackButton".
+platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
 }  // namespace touchline::scenes

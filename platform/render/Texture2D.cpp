@@ -11,6 +11,7 @@ Texture2D::Texture2D(int columns, int rows)
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (!Contains(x, y)) return;
+  ++version;
   std::uint8_t* p = pixels.data() + Offset(x, y);
   p[0] = c.r;
   p[1] = c.g;

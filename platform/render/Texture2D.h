@@ -21,13 +21,20 @@ class Texture2D : public Asset {
   int Width() const { return width; }
   int Height() const { return height; }
 
-  // width * height * 4 bytes.
-  std::span<std::uint8_t> Pixels() { return pixels; }
+  // width * height * 4 bytes. Writable access counts as a change of the pixels.
+  std::span<std::uint8_t> Pixels() {
+    ++version;
+    return pixels;
+  }
   std::span<const std::uint8_t> Pixels() const { return pixels; }
 
   // Out-of-range coordinates are ignored by SetPixel and read as transparent black.
   void SetPixel(int x, int y, Color32 c);
   Color32 GetPixel(int x, int y) const;
+
+  // Goes up whenever the pixels may have changed, so that a copy on the GPU knows it is stale.
+  std::uint64_t Version() const { return version; }
+  void MarkChanged() { ++version; }
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   std::vector<std::uint8_t> sourceBytes;
@@ -43,6 +50,7 @@ class Texture2D : public Asset {
   int width;
   int height;
   std::vector<std::uint8_t> pixels;
+  std::uint64_t version = 1;
 };
 
 }  // namespace touchline::platform

@@ -2,13 +2,26 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
 
-enum class KeyCode : std::size_t { Escape, Return, Space, Backspace, Left, Right, Up, Down, Count };
+enum class KeyCode : std::size_t {
+  Escape,
+  Return,
+  Space,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  Tab,
+  Shift,
+  Count
+};
 
 // One change of the primary pointer (a finger or the mouse) in screen pixels, origin at the
 // bottom left.
@@ -31,6 +44,8 @@ class Input {
   void PointerDownAt(Vector2 position);
   void PointerMoveTo(Vector2 position);
   void PointerUpAt(Vector2 position);
+  // Relative mouse motion in pixels (right and up positive): from the window's motion events,
+  // or from a script or test headless. Moves between two frames add up.
   void MoveMouse(Vector2 delta);
 
   // Reading.
@@ -41,8 +56,13 @@ class Input {
   bool PointerPressedThisFrame() const { return pointerPressed; }
   bool PointerReleasedThisFrame() const { return pointerReleased; }
   Vector2 PointerPosition() const { return pointerPosition; }
-  // Mouse movement since the previous frame (the mouse axes).
+  // Mouse movement since the previous frame in pixels, right and up positive.
   Vector2 MouseDelta() const { return mouseDelta; }
+  // A named input axis: MouseXAxis and MouseYAxis read this frame's mouse movement in pixels
+  // (right, up); an unknown name reads 0.
+  static constexpr std::string_view MouseXAxis = "Mouse X";
+  static constexpr std::string_view MouseYAxis = "Mouse Y";
+  float GetAxis(std::string_view name) const;
   // This frame's pointer changes in order, for the UI's pointer routing.
   const std::vector<PointerEvent>& PointerEvents() const { return framePointerEvents; }
 

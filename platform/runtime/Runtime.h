@@ -107,6 +107,12 @@ class Runtime {
     systems.push_back(std::move(made));
     return system;
   }
+  // The system if something made it already, else null.
+  template <class T>
+  T* FindSystem() const {
+    auto found = systemIndex.find(std::type_index(typeid(T)));
+    return found == systemIndex.end() ? nullptr : static_cast<T*>(found->second);
+  }
 
  private:
   friend class Object;

@@ -36,6 +36,13 @@ void Canvas::SetMatchWidthOrHeight(float value) {
   FitToScreen(GetRuntime().GetScreen());
 }
 
+float Canvas::ScaleFor(int width, int height, Vector2 reference, float match) {
+  if (!(reference.x > 0 && reference.y > 0)) return 1;
+  const float w = static_cast<float>(width > 0 ? width : 1);
+  const float h = static_cast<float>(height > 0 ? height : 1);
+  return std::exp2(Lerp(std::log2(w / reference.x), std::log2(h / reference.y), Clamp01(match)));
+}
+
 void Canvas::FitToScreen(const Screen& screen) {
   if (screen.width == fittedWidth && screen.height == fittedHeight) return;
   Fit(screen.width, screen.height);
@@ -50,12 +57,7 @@ void Canvas::Fit(int width, int height) {
   if (!IsRoot()) return;
   const float w = static_cast<float>(width > 0 ? width : 1);
   const float h = static_cast<float>(height > 0 ? height : 1);
-  scaleFactor = 1;
-  if (referenceResolution.x > 0 && referenceResolution.y > 0) {
-    const float byWidth = std::log2(w / referenceResolution.x);
-    const float byHeight = std::log2(h / referenceResolution.y);
-    scaleFactor = std::exp2(Lerp(byWidth, byHeight, match));
-  }
+  scaleFactor = ScaleFor(width, height, referenceResolution, match);
   Transform& transform = GetTransform();
   transform.SetLocalScale({scaleFactor, scaleFactor, 1});
   transform.SetLocalRotation(Quaternion::Identity());

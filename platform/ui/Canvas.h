@@ -28,6 +28,9 @@ class Canvas : public Component {
   float ScaleFactor() const { return scaleFactor; }
   bool IsRoot() const;
 
+  // The scale a root canvas with these settings takes on a screen of `width` x `height`.
+  static float ScaleFor(int width, int height, Vector2 referenceResolution, float match);
+
   // Fits the canvas to the screen if its size changed since the last fit.
   void FitToScreen(const Screen& screen);
 

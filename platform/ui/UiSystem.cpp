@@ -78,7 +78,7 @@ void UiSystem::Unregister(Canvas& canvas) {
   std::erase(canvases, &canvas);
 }
 
-Object* UiSystem::RaycastAt(Vector2 screenPoint) const {
+const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
   drawOrder.assign(canvases.begin(), canvases.end());
   // Registration order breaks ties, so stable_sort's order is kept without its buffer.
   for (std::size_t i = 1; i < drawOrder.size(); ++i) {
@@ -87,8 +87,12 @@ Object* UiSystem::RaycastAt(Vector2 screenPoint) const {
       std::swap(drawOrder[j - 1], drawOrder[j]);
     }
   }
+  return drawOrder;
+}
+
+Object* UiSystem::RaycastAt(Vector2 screenPoint) const {
   Object* top = nullptr;
-  for (Canvas* canvas : drawOrder) {
+  for (Canvas* canvas : CanvasesInDrawOrder()) {
     if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
       Raycast(canvas->GetObject(), screenPoint, top);
     }

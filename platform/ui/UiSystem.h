@@ -32,6 +32,9 @@ class UiSystem final : public RuntimeSystem {
 
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
+  // Every registered canvas, lowest sorting order first (registration order breaks ties): the
+  // order they draw in.
+  const std::vector<Canvas*>& CanvasesInDrawOrder() const;
 
  private:
   // A handler found on a component, read as null once the component is gone or switched off.

@@ -11,75 +11,13 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/app/ProgramRunner.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/PortHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
 namespace {
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-// Runs the touchline program with `args`, reading both outputs, killed after `bound`.
-Outcome RunProgram(std::vector<std::string> args,
-                   std::chrono::seconds bound = std::chrono::seconds(30)) {
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  args.insert(args.begin(), TOUCHLINE_PROGRAM);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(outPipe[1], STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  Outcome outcome;
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-  }
-  if (open > 0) kill(pid, SIGKILL);
-  for (auto& fd : fds) {
-    if (fd.fd >= 0) close(fd.fd);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return outcome;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -135,6 +73,51 @@ TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
   EXPECT_NE(last.find("matches in the feed"), std::string::npos);
 }
 
+TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer) {
+  const std::string script = Write("portal.txt",
+                                   "# dispatch, loading, three seconds of splash\n"
+                                   "wait 6.5\n"
+                                   "dump\n"
+                                   "tap NextButton\n"
+                                   "wait 1\n"
+                                   "dump\n"
+                                   "tap BackButton\n"
+                                   "wait 0.5\n");
+  const Outcome run = RunProgram({"run", "--experience", "portal", "--data-dir", Data(), "--script",
+                                  script, "--dump", "-", "--seconds", "20"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_NE(dumps[0].find("\"name\":\"Portal\""), std::string::npos);
+  EXPECT_NE(dumps[0].find("\"step\":\"instructions\""), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("\"portalAssets\":{\"count\":9,"), std::string::npos);
+  EXPECT_NE(dumps[0].find("/files/img/portal/sky.png\",\"width\":1024,\"height\":512"),
+            std::string::npos);
+  EXPECT_NE(dumps[1].find("\"step\":\"done\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("\"name\":\"HintScreen\",\"active\":true,\"components\":["
+                          "{\"type\":\"RectTransform\"},{\"type\":\"CanvasGroup\",\"opacity\":1,"),
+            std::string::npos)
+      << "the scanning hint shows";
+}
+
+TEST_F(ProgramTest, FacePaintLoadsTheEmbeddedServersBundleAndOpensItsContent) {
+  for (const auto& [screen, splash] :
+       {std::pair{"1080x1920", "mobile_splash.png"}, std::pair{"1536x2048", "tablet_splash.png"}}) {
+    const Outcome run = RunProgram({"run", "--experience", "facepaint", "--data-dir", Data(),
+                                    "--screen", screen, "--seconds", "5", "--dump", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Lines(run.out);
+    ASSERT_FALSE(dumps.empty()) << run.err;
+    const std::string& last = dumps.back();
+    EXPECT_NE(last.find("\"name\":\"FacePaintContent\""), std::string::npos) << run.err;
+    EXPECT_NE(last.find(std::string("\"sprite\":\"facepaintbundle:assets/images/splash/") + splash),
+              std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v1")) << "the cache";
+}
+
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
   const std::string dir = Data();
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);
@@ -172,8 +155,7 @@ TEST_F(ProgramTest, EachCommandHasItsHelpAndMistakesExitWithTwo) {
 
 // The settings file's picture cap reaches the HTTP client: no picture fits in 100 bytes.
 TEST_F(ProgramTest, PictureCapFromTheSettingsHoldsEveryDownload) {
-  const std::string settings =
-      Write("capped.json", R"({"httpMaxImageBytes": 100,
+  const std::string settings = Write("capped.json", R"({"httpMaxImageBytes": 100,
         "routes": [{"name": "match", "sceneId": 1, "sceneIndex": 3}]})");
   const Outcome run = RunProgram({"run", "--experience", "match", "--settings", settings,
                                   "--data-dir", Data(), "--seconds", "6", "--dump", "-"});
@@ -243,7 +225,8 @@ TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndLeaveTheDataFolderAsItWas) {
       }
       if (c.prepare) c.prepare(dir);
       const auto before = FolderSnapshot(dir);
-      std::vector<std::string> args = {"run", "--data-dir", dir.string(), "--seconds", "0"};
+      std::vector<std::string> args = {"run",        "--headless", "--data-dir",
+                                       dir.string(), "--seconds",  "0"};
       args.insert(args.end(), c.args.begin(), c.args.end());
       const Outcome run = RunProgram(args);
       EXPECT_EQ(run.exitCode, 2);

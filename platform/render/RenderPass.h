@@ -1,0 +1,28 @@
+#pragma once
+
+namespace touchline::platform {
+
+class GlDevice;
+class Runtime;
+class TextureCache;
+
+// What a pass draws with: the run, the shared GL objects and uploads, and the target.
+struct RenderFrame {
+  Runtime& runtime;
+  GlDevice& device;
+  TextureCache& textures;
+  unsigned framebuffer;
+  int width;
+  int height;
+};
+
+// A pass the renderer runs before the canvases each frame: where cameras draw their renderers
+// (meshes with materials, in depth order), so that screen canvases overlay the 3D view. A pass
+// leaves the framebuffer bound, blending as it likes and the depth test off.
+class RenderPass {
+ public:
+  virtual ~RenderPass() = default;
+  virtual void Draw(RenderFrame& frame) = 0;
+};
+
+}  // namespace touchline::platform

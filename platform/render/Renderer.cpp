@@ -1,0 +1,64 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/runtime/Runtime.h"
+
+namespace touchline::platform {
+
+Renderer::Renderer(GraphicsContext& target, std::unique_ptr<TextEngine> engine)
+    : context(target), text(std::move(engine)), canvas(textures, *text) {
+  scenePasses.push_back(&meshes);
+}
+
+Renderer::~Renderer() {
+  // The GL objects of the members are freed after this body, with the context current.
+  context.MakeCurrent();
+}
+
+std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, const FontFiles& fonts,
+                                           std::string* error) {
+  auto engine = TextEngine::Open(fonts, error);
+  if (!engine) return nullptr;
+  if (!context.MakeCurrent()) {
+    *error = "no GL context: " + context.Error();
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer(context, std::move(engine)));
+  if (!renderer->device.Create(error)) return nullptr;
+  return renderer;
+}
+
+void Renderer::AddScenePass(RenderPass& pass) {
+  if (std::find(scenePasses.begin(), scenePasses.end(), &pass) == scenePasses.end()) {
+    scenePasses.push_back(&pass);
+  }
+}
+
+void Renderer::RemoveScenePass(RenderPass& pass) {
+  std::erase(scenePasses, &pass);
+}
+
+void Renderer::DrawFrame(Runtime& runtime) {
+  const int width = context.DrawableWidth(), height = context.DrawableHeight();
+  device.BeginFrame(context.Framebuffer(), width, height, clearColor);
+  RenderFrame frame{runtime, device, textures, context.Framebuffer(), width, height};
+  for (std::size_t i = 0; i < scenePasses.size(); ++i) scenePasses[i]->Draw(frame);
+  canvas.Draw(runtime, device);
+  textures.Sweep();
+  device.Stats().textureUploads = textures.UploadsSinceLastCall();
+}
+
+std::shared_ptr<Texture2D> Renderer::ReadPixels() {
+  const int width = context.DrawableWidth(), height = context.DrawableHeight();
+  device.ReadPixels(context.Framebuffer(), width, height, readback);
+  auto picture = std::make_shared<Texture2D>(width, height);
+  std::span<std::uint8_t> pixels = picture->Pixels();
+  std::memcpy(pixels.data(), readback.data(), std::min(pixels.size(), readback.size()));
+  // The framebuffer's alpha is coverage bookkeeping; a picture of the screen is opaque.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return picture;
+}
+
+}  // namespace touchline::platform

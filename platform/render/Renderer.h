@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/CanvasPass.h"
+#include "platform/render/FontFiles.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/MeshPass.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/TextEngine.h"
+#include "platform/render/TextureCache.h"
+
+namespace touchline::platform {
+
+class Runtime;
+
+// The one renderer, on OpenGL 3.3 core, drawing a run's frame into a graphics context. A frame
+// is: clear; the scene passes in the order they were added (cameras rendering into textures
+// first, then the cameras that draw on the screen, each with its renderers); then the canvas
+// pass over them, so the UI is always on top. It owns every GL object it makes; they go with it.
+class Renderer {
+ public:
+  // Needs `context` current and kept alive as long as the renderer.
+  static std::unique_ptr<Renderer> Create(GraphicsContext& context, const FontFiles& fonts,
+                                          std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void DrawFrame(Runtime& runtime);
+  // What the target shows now, rows top first (opaque RGBA).
+  std::shared_ptr<Texture2D> ReadPixels();
+
+  // The seam for 3D: passes run after the clear and before the canvases.
+  void AddScenePass(RenderPass& pass);
+  void RemoveScenePass(RenderPass& pass);
+
+  const FrameStats& Stats() { return device.Stats(); }
+  GlDevice& Device() { return device; }
+  TextureCache& Textures() { return textures; }
+  float clearColor[4] = {0, 0, 0, 1};
+
+ private:
+  Renderer(GraphicsContext& context, std::unique_ptr<TextEngine> text);
+
+  GraphicsContext& context;
+  std::unique_ptr<TextEngine> text;
+  GlDevice device;
+  TextureCache textures;
+  CanvasPass canvas;
+  // The cameras' 3D view, the first scene pass.
+  MeshPass meshes;
+  std::vector<RenderPass*> scenePasses;
+  std::vector<std::uint8_t> readback;
+};
+
+}  // namespace touchline::platform
