@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tests/support/AcceptLoop.h"
+
 namespace touchline::testing {
 
 ScriptedServer::ScriptedServer() : server(std::make_unique<httplib::Server>()) {
@@ -32,12 +34,8 @@ ScriptedServer::ScriptedServer() : server(std::make_unique<httplib::Server>()) {
   });
   port = server->bind_to_any_port("127.0.0.1");
   if (port <= 0) return;
-  thread = std::thread([this] { server->listen_after_bind(); });
-  // stop() only works once the accept loop runs.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::yield();
-  }
+  // Enough workers for every request a test holds at once.
+  if (!RunAcceptLoop(*server, thread, 16)) port = -1;
 }
 
 ScriptedServer::~ScriptedServer() {
