@@ -1,5 +1,6 @@
 // The reference server under load, on loopback with 36,000 votes stored: a vote's latency
-// alone and while 50 clients read the targets feed and the leaderboard as fast as they can;
+// alone and while 50 clients read the targets feed and the leaderboard as fast as they can
+// (in alternating rounds);
 // the feed's and the leaderboard's latency with 200 readers at once; and the first requests of
 // 36 pictures at once against one alone. Latencies are per request, connect included.
 
@@ -166,13 +167,15 @@ double Get(httplib::Client& client, const std::string& path) {
 }
 
 // Counts failures (NaN) and reports the percentiles of the rest.
-void ReportLatencies(benchmark::State& state, std::vector<double> samples) {
+// Counts failures (NaN) and reports the percentiles of the rest as <prefix>p50_ms and so on.
+void ReportLatencies(benchmark::State& state, std::vector<double> samples,
+                     const std::string& prefix = "") {
   const auto failed =
       std::count_if(samples.begin(), samples.end(), [](double ms) { return std::isnan(ms); });
   samples.erase(
       std::remove_if(samples.begin(), samples.end(), [](double ms) { return std::isnan(ms); }),
       samples.end());
-  state.counters["failed"] = static_cast<double>(failed);
+  state.counters[prefix + "failed"] = static_cast<double>(failed);
   if (samples.empty()) return;
   std::sort(samples.begin(), samples.end());
   auto at = [&](double fraction) {
@@ -180,57 +183,71 @@ void ReportLatencies(benchmark::State& state, std::vector<double> samples) {
         samples.size() - 1,
         static_cast<std::size_t>(fraction * static_cast<double>(samples.size())))];
   };
-  state.counters["p50_ms"] = at(0.50);
-  state.counters["p99_ms"] = at(0.99);
-  state.counters["max_ms"] = samples.back();
+  state.counters[prefix + "p50_ms"] = at(0.50);
+  state.counters[prefix + "p99_ms"] = at(0.99);
+  state.counters[prefix + "max_ms"] = samples.back();
 }
 
-std::vector<double> MeasureVotes(LoadedServer& loaded, int firstVoter) {
-  std::vector<double> latencies;
-  httplib::Client client = loaded.Client();
-  for (int i = 0; i < MeasuredVotes; ++i) latencies.push_back(loaded.Vote(client, firstVoter + i));
-  return latencies;
-}
+// 50 clients reading the feed and the leaderboard as fast as they can, while it lives.
+class ReadFlood {
+ public:
+  explicit ReadFlood(LoadedServer& loaded) {
+    for (int i = 0; i < FloodClients; ++i) {
+      readers.emplace_back([this, &loaded, i] {
+        httplib::Client client = loaded.Client();
+        while (!stop) {
+          Get(client, i % 2 == 0 ? FeedPath : LeaderboardPath);
+          ++reads;
+        }
+      });
+    }
+    // Every reader under way before it counts as a flood.
+    while (reads < FloodClients * 4) std::this_thread::yield();
+  }
+  ~ReadFlood() {
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+  }
+  long Reads() const { return reads; }
 
-std::atomic<int> nextVoter{0};
-
-void BM_Vote_Alone(benchmark::State& state) {
-  LoadedServer& loaded = SharedServer();
-  if (!loaded) return state.SkipWithError("the loaded server did not start");
-  std::vector<double> latencies;
-  for (auto _ : state) latencies = MeasureVotes(loaded, nextVoter.fetch_add(MeasuredVotes));
-  ReportLatencies(state, std::move(latencies));
-}
-BENCHMARK(BM_Vote_Alone)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_Vote_UnderReadFlood(benchmark::State& state) {
-  LoadedServer& loaded = SharedServer();
-  if (!loaded) return state.SkipWithError("the loaded server did not start");
+ private:
   std::atomic<bool> stop{false};
   std::atomic<long> reads{0};
-  std::vector<std::thread> flood;
-  for (int i = 0; i < FloodClients; ++i) {
-    flood.emplace_back([&, i] {
-      httplib::Client client = loaded.Client();
-      while (!stop) {
-        Get(client, i % 2 == 0 ? FeedPath : LeaderboardPath);
-        ++reads;
-      }
-    });
+  std::vector<std::thread> readers;
+};
+
+// Votes alone and under the flood, in alternating rounds, so that both see the same machine:
+// whatever else runs on it weighs on both halves alike.
+void BM_Vote_AloneAndUnderReadFlood(benchmark::State& state) {
+  constexpr int Rounds = 6;
+  constexpr int VotesPerRound = MeasuredVotes / Rounds;
+  LoadedServer& loaded = SharedServer();
+  if (!loaded) return state.SkipWithError("the loaded server did not start");
+  std::vector<double> alone;
+  std::vector<double> flooded;
+  long reads = 0;
+  double floodSeconds = 0;
+  int voter = 0;
+  httplib::Client client = loaded.Client();
+  for (auto _ : state) {
+    for (int round = 0; round < Rounds; ++round) {
+      for (int i = 0; i < VotesPerRound; ++i) alone.push_back(loaded.Vote(client, voter++));
+      ReadFlood flood(loaded);
+      const long readsBefore = flood.Reads();
+      const auto start = Clock::now();
+      for (int i = 0; i < VotesPerRound; ++i) flooded.push_back(loaded.Vote(client, voter++));
+      floodSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      reads += flood.Reads() - readsBefore;
+    }
   }
-  // Every reader under way before the first measured vote.
-  while (reads < FloodClients * 4) std::this_thread::yield();
-  std::vector<double> latencies;
-  const long readsBefore = reads;
-  const auto start = Clock::now();
-  for (auto _ : state) latencies = MeasureVotes(loaded, nextVoter.fetch_add(MeasuredVotes));
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  state.counters["reads_per_s"] = static_cast<double>(reads - readsBefore) / seconds;
-  stop = true;
-  for (std::thread& reader : flood) reader.join();
-  ReportLatencies(state, std::move(latencies));
+  state.counters["reads_per_s"] = static_cast<double>(reads) / floodSeconds;
+  ReportLatencies(state, std::move(alone), "alone_");
+  ReportLatencies(state, std::move(flooded), "flood_");
 }
-BENCHMARK(BM_Vote_UnderReadFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vote_AloneAndUnderReadFlood)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void ReadConcurrently(benchmark::State& state, const char* path) {
   LoadedServer& loaded = SharedServer();
@@ -358,7 +375,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   touchline::bench::LimitReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintCounterRatio("BM_Vote_UnderReadFlood", "p99_ms", "BM_Vote_Alone", "p99_ms", 3.0);
+  reporter.PrintCounterRatio("BM_Vote_AloneAndUnderReadFlood", "flood_p99_ms",
+                             "BM_Vote_AloneAndUnderReadFlood", "alone_p99_ms", 3.0);
   reporter.PrintCounter("BM_Feed_200Readers", "p99_ms", 50.0);
   reporter.PrintCounter("BM_Leaderboard_200Readers", "p99_ms", 50.0);
   reporter.PrintCounterRatio("BM_FirstPictures_36AtOnce", "last_ms", "BM_FirstPictures_36AtOnce",
