@@ -28,6 +28,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.targetsFeedUrl = files + "/targets.json";
   settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
   settings.loadingPlaceholderUrl = files + "/img/loading.png";
+  settings.headshotPlaceholderUrl = files + "/img/headshot-placeholder.png";
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
   settings.sponsorLinkUrl = files + "/pages/sponsor.html";
@@ -58,6 +59,14 @@ std::vector<std::string> Settings::Problems() const {
   };
   checkSecret(gameServerSecret, "gameServerSecret");
   checkSecret(seasonServerSecret, "seasonServerSecret");
+  for (std::string& problem : ProblemsBesidesSecrets()) problems.push_back(std::move(problem));
+  return problems;
+}
+
+std::vector<std::string> Settings::ProblemsBesidesSecrets() const {
+  std::vector<std::string> problems;
+  if (httpInFlightBytes < 0) problems.push_back("httpInFlightBytes must not be negative");
+  if (httpMaxImageBytes < 0) problems.push_back("httpMaxImageBytes must not be negative");
   for (const SceneRoute& route : routes) {
     if (route.sceneIndex < 0) {
       problems.push_back("route '" + route.name + "' has no sceneIndex");

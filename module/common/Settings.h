@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,10 +44,13 @@ struct Settings {
   std::string targetsFeedUrl;          // targets feed until the configuration names one
   std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
+  std::string headshotPlaceholderUrl;  // a player card's headshot when the feed names none
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
+  std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
+  std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
   std::string seasonServerSecret;
@@ -60,10 +64,13 @@ struct Settings {
                       JsonField{"targetsFeedUrl", &Settings::targetsFeedUrl},
                       JsonField{"goalOfTheSeasonFeedUrl", &Settings::goalOfTheSeasonFeedUrl},
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},
+                      JsonField{"headshotPlaceholderUrl", &Settings::headshotPlaceholderUrl},
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
                       JsonField{"caBundle", &Settings::caBundle},
+                      JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
+                      JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
                       JsonField{"seasonServerSecret", &Settings::seasonServerSecret}};
@@ -78,6 +85,8 @@ struct Settings {
   const SceneRoute* RouteNamed(std::string_view routeName) const;
   // Problems a run would trip over (a secret of the wrong length, a route without a scene).
   std::vector<std::string> Problems() const;
+  // The same without the secrets, for a run whose secrets come from the embedded server.
+  std::vector<std::string> ProblemsBesidesSecrets() const;
 };
 
 // Reads a settings file; the environment's secrets replace the file's. Gives nothing and an

@@ -11,6 +11,7 @@
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/VotingScreen.h"
 #include "module/scenes/SceneKit.h"
+#include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -124,24 +125,7 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
 
 VotingScreen& BuildVotingScreen(Object& canvas) {
   auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
-  Object& object = screen.GetObject();
-  screen.weekNumber = MakeWeak(
-      MakeLine(object, "weekNumber", std::string(VotingScreen::DefaultQuestion), Look::TitleSize,
-               Look::White, true, Top, {ContentWidth, 176}, {0, -Look::Margin}));
-  Object& card = MakeAnchored(object, "matchCard", Top, {ContentWidth, 320}, {0, -272});
-  PaintArt(card, "card_frame");
-  screen.matchTitle = MakeWeak(MakeLine(card, "matchTitle", "", Look::HeadingSize, Look::White,
-                                        true, Top, {ContentWidth - 96, 96}, {0, -64}));
-  screen.playerCount = MakeWeak(MakeLine(card, "playerCount", "", Look::BodySize, Look::Muted,
-                                         false, {0.5f, 0}, {ContentWidth - 96, 64}, {0, 64}));
-
-  Object& snackbar =
-      MakeAnchored(object, "snackbarCG", {0.5f, 0}, {ContentWidth, 120}, {0, Look::Margin});
-  PaintArt(snackbar, "panel");
-  auto& snackbarGroup = snackbar.AddComponent<platform::CanvasGroup>();
-  snackbarGroup.SetAlpha(0);
-  screen.snackbarCG = MakeWeak(snackbarGroup);
-  screen.snackBarText = MakeWeak(Label(snackbar, "", Look::BodySize, Look::White));
+  BuildVotingScreenContent(screen);
   return screen;
 }
 

@@ -35,6 +35,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   return store;
 }
 
+bool PreferenceStore::Check(const std::filesystem::path& folder, std::string* error) {
+  return SqliteDatabase::Check(folder, FileName, error);
+}
+
 PreferenceStore::PreferenceStore(std::unique_ptr<SqliteDatabase> database,
                                  const StoreOptions& storeOptions)
     : db(std::move(database)), options(storeOptions) {}
@@ -83,6 +87,15 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   if (found == values.end()) return std::string(defaultValue);
   if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
   return std::string(defaultValue);
+}
+
+bool PreferenceStore::StringEquals(std::string_view key, std::string_view value,
+                                   std::string_view defaultValue) const {
+  auto found = values.find(key);
+  if (found != values.end()) {
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text == value;
+  }
+  return defaultValue == value;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {

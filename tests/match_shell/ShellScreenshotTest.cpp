@@ -90,7 +90,8 @@ TEST_F(ShellScreenshotTest, VotingScreenUnderTheInstructionsOnTheFirstVisit) {
   const Color32 veiled{static_cast<std::uint8_t>(NavyPixel.r * 4 / 10),
                        static_cast<std::uint8_t>(NavyPixel.g * 4 / 10),
                        static_cast<std::uint8_t>(NavyPixel.b * 4 / 10), 255};
-  ExpectNear(At(*shot, 540, card.y / 2), veiled, "veiled voting screen below the card", 8);
+  // Sampled right of the snack bar, where the voting screen shows its bare backdrop.
+  ExpectNear(At(*shot, 1060, card.y / 2), veiled, "veiled voting screen below the card", 8);
   const platform::Rect question = Where("weekNumber");
   EXPECT_GT(Ink(*shot, question, veiled), 800) << "the voting screen's question, under the veil";
 
