@@ -53,7 +53,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
     *error = "art: " + *error;
     return nullptr;
   }
-  platform::KeyboardFocus& focus = runtime.System<platform::KeyboardFocus>();
+  platform::KeyboardFocus& focus = runtime.GetSystem<platform::KeyboardFocus>();
   focus.ringSprite = art.Get("focus_ring");
   focus.ringColor = Look::Gold;
 
@@ -67,7 +67,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
     if (!made->headless) return nullptr;
     target = made->headless.get();
   }
-  if (!runtime.System<platform::RenderSystem>().Attach(*target, *fonts, made->window != nullptr,
+  if (!runtime.GetSystem<platform::RenderSystem>().Attach(*target, *fonts, made->window != nullptr,
                                                        error)) {
     return nullptr;
   }

@@ -14,12 +14,11 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
-#include "module/match/data/DataDispatcher.h"
-#include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
+#include "platform/json/ProcessStateRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -104,41 +103,6 @@ std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
     out += value(call.arguments[i]);
   }
   return out + "]}";
-}
-
-// The experiences' process-wide state: what the image lookups hold and what is downloading.
-void AddProcessSections(SceneDump& dump, platform::Runtime& runtime) {
-  auto lookup = [](std::string& out, const auto& images) {
-    out += "{\"count\":" + std::to_string(images.size()) + ",\"images\":[";
-    bool first = true;
-    for (const auto& [url, texture] : images) {
-      if (!first) out += ',';
-      first = false;
-      out += "{\"url\":\"" + platform::JsonEscaped(url) + "\"";
-      if (texture) {
-        out += ",\"width\":" + std::to_string(texture->Width()) +
-               ",\"height\":" + std::to_string(texture->Height());
-      }
-      out += '}';
-    }
-    out += "]}";
-  };
-  dump.AddProcessSection("headshotLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, DataDispatcher::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("pictureLookup", [&runtime, lookup](std::string& out) {
-    lookup(out, ImageDownloader::UltimateHeadshotLookup(runtime));
-  });
-  dump.AddProcessSection("downloading", [&runtime](std::string& out) {
-    out += '[';
-    bool first = true;
-    for (const std::string& url : DataDispatcher::CurrentlyDownloading(runtime)) {
-      if (!first) out += ',';
-      first = false;
-      out += "\"" + platform::JsonEscaped(url) + "\"";
-    }
-    out += ']';
-  });
 }
 
 // One run of the module, phase by phase. A phase that fails gives the reason the run cannot
@@ -246,20 +210,19 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
              std::to_string(route.sceneIndex) + ", which no scene has";
     }
   }
-  runtime->Context().Get<Settings>() = settings;
+  runtime->GetContext().Get<Settings>() = settings;
   if (options.phoneBridge) {
     auto bridge = std::make_shared<platform::RecordingHostBridge>();
     bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
       std::cout << CallAsJson(call) << std::endl;
     };
-    runtime->Context().Get<platform::HostConnection>().bridge = bridge;
+    runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
   }
-  platform::HttpClient& http = runtime->System<platform::HttpClient>();
+  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();
   httpSettings.caBundlePath = settings.caBundle;
   http.SetSettings(httpSettings);
 
-  AddProcessSections(dump, *runtime);
   return std::nullopt;
 }
 
@@ -300,7 +263,7 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
-  runtime->Context().Get<platform::Stores>() = std::move(stores);
+  runtime->GetContext().Get<platform::Stores>() = std::move(stores);
   return std::nullopt;
 }
 
@@ -346,11 +309,9 @@ int ModuleRun::Finish() {
   if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
   if (options.verbose) frontEnd->LogFrameTimes();
   const bool picturesFailed = frontEnd->PicturesFailed();
-  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "' with " +
-                  std::to_string(DataDispatcher::UltimateHeadshotLookup(*runtime).size()) +
-                  " headshots and logos and " +
-                  std::to_string(ImageDownloader::UltimateHeadshotLookup(*runtime).size()) +
-                  " pictures downloaded");
+  const std::string summary = runtime->GetContext().Get<platform::ProcessStateRegistry>().Summary();
+  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
+                  (summary.empty() ? "" : " with " + summary));
   const bool quit = runtime->QuitRequested();
   runtime->Shutdown();
   frontEnd.reset();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/json/JsonEscape.h"
+#include "platform/json/ProcessStateRegistry.h"
 #include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -132,10 +133,6 @@ void ObjectState(std::string& out, const platform::Object& object) {
 
 }  // namespace
 
-void SceneDump::AddProcessSection(std::string key, std::function<void(std::string&)> write) {
-  sections.emplace_back(std::move(key), std::move(write));
-}
-
 std::string SceneDump::Write(platform::Runtime& runtime) const {
   std::map<int, std::vector<const platform::Object*>> scenes;
   for (const platform::Object* root : runtime.RootObjects()) {
@@ -163,12 +160,8 @@ std::string SceneDump::Write(platform::Runtime& runtime) const {
   out += ']';
   Member(out, "process");
   out += '{';
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (i) out += ',';
-    String(out, sections[i].first);
-    out += ':';
-    sections[i].second(out);
-  }
+  platform::StateWriter process(out, false);
+  runtime.GetContext().Get<platform::ProcessStateRegistry>().WriteSections(process);
   out += "}}";
   return out;
 }

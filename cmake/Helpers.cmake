@@ -3,12 +3,22 @@ function(touchline_target_defaults target)
   target_include_directories(${target} PUBLIC ${TOUCHLINE_ROOT})
 endfunction()
 
-# touchline_library(name SOURCES... [DEPS targets...])
+# touchline_library(touchline_<area> SOURCES... [DEPS targets...] [PRIVATE_DEPS targets...])
+# DEPS are part of the library's interface: its headers include theirs. PRIVATE_DEPS are used by
+# its sources only, so a library that wraps curl, SQLite, OpenSSL or an image codec keeps their
+# headers and flags to itself. The library is also touchline::<area>.
 function(touchline_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   touchline_target_defaults(${name})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  touchline_alias(${name})
+endfunction()
+
+# touchline::<area> for a target named touchline_<area>; a misspelt alias fails at configure time.
+function(touchline_alias name)
+  string(REGEX REPLACE "^touchline_" "" area ${name})
+  add_library(touchline::${area} ALIAS ${name})
 endfunction()
 
 # touchline_test(name SOURCES... [DEPS targets...] [LABELS labels...])

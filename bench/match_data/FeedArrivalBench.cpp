@@ -41,7 +41,7 @@ void BM_FeedArrival(benchmark::State& state) {
   const std::string& feed = Feed();
   touchline::platform::VirtualClock clock;
   touchline::platform::Runtime runtime(clock);
-  touchline::Settings& settings = runtime.Context().Get<touchline::Settings>();
+  touchline::Settings& settings = runtime.GetContext().Get<touchline::Settings>();
   settings.logoPrefix = "https://files.example.com/logos/";
   settings.multipleWinnersIconUrl = "https://files.example.com/several-winners.png";
   auto& dispatcher = runtime.CreateObject("MatchData").AddComponent<DataDispatcher>();
@@ -66,13 +66,13 @@ void BM_FeedArrival(benchmark::State& state) {
   dispatcher.TargetDataModelReceived.Subscribe(dispatcher,
                                                [&](const TargetsDataModel&) { ++arrived; });
   dispatcher.OnMessageReceived(feed);  // warms the parser's buffers, as a run's first feed does
-  const std::size_t tasksBefore = runtime.Tasks().RunningCount();
+  const std::size_t tasksBefore = runtime.GetTasks().RunningCount();
   const std::size_t allocationsBefore = touchline::bench::AllocationCount();
   for (auto _ : state) dispatcher.OnMessageReceived(feed);
   const std::size_t allocations = touchline::bench::AllocationCount() - allocationsBefore;
   if (arrived != static_cast<std::size_t>(state.iterations()) + 1)
     state.SkipWithError("feed not delivered");
-  if (runtime.Tasks().RunningCount() != tasksBefore) state.SkipWithError("images requested");
+  if (runtime.GetTasks().RunningCount() != tasksBefore) state.SkipWithError("images requested");
   state.counters["allocs_per_arrival"] = benchmark::Counter(
       static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));

@@ -82,7 +82,7 @@ struct ImageRun {
   // Runs frames until no download is in flight; a failed one stays off the lookup.
   void RunUntilSettled() {
     const auto deadline = std::chrono::steady_clock::now() + Bound;
-    platform::HttpClient& http = runtime.System<platform::HttpClient>();
+    platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
     while (http.ActiveTransfers() > 0 && std::chrono::steady_clock::now() < deadline) {
       clock.Advance(1.0 / 60.0);
       runtime.RunFrame();

@@ -43,7 +43,7 @@ void BM_TriggerStep(benchmark::State& state) {
     box.SetTrigger(true);
     counters[z] = &zone.AddComponent<ContactCounter>();
   }
-  Physics2D& physics = runtime.System<Physics2D>();
+  Physics2D& physics = runtime.GetSystem<Physics2D>();
   // A full turn first, so every list has seen its largest size.
   for (int i = 0; i < 360; ++i) {
     wheel.GetTransform().Rotate({0, 0, -1});

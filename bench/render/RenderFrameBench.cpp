@@ -69,7 +69,7 @@ void BM_RenderFrame(benchmark::State& state) {
   tp::VirtualClock clock;
   tp::Runtime runtime(clock);
   runtime.GetScreen() = {Width, Height};
-  runtime.Context().Get<touchline::Settings>().routes = touchline::Settings::StandardRoutes();
+  runtime.GetContext().Get<touchline::Settings>().routes = touchline::Settings::StandardRoutes();
   touchline::scenes::RegisterModuleScenes(runtime);
   runtime.LoadSceneNow(touchline::scenes::Launch);
   auto picture = std::make_shared<tp::Texture2D>(128, 128);
@@ -82,7 +82,7 @@ void BM_RenderFrame(benchmark::State& state) {
   BuildRows(runtime, picture);
   std::string error;
   const auto fonts = tp::FindFontFiles({}, &error);
-  auto& render = runtime.System<tp::RenderSystem>();
+  auto& render = runtime.GetSystem<tp::RenderSystem>();
   if (!fonts || !render.Attach(*gl.context, *fonts, true, &error)) {
     return state.SkipWithError(error.c_str());
   }

@@ -18,7 +18,7 @@ using touchline::platform::VirtualClock;
 constexpr float Forever = 1e9f;
 
 void StartTweens(Runtime& runtime, int count, float& sink) {
-  auto& tweens = runtime.System<touchline::platform::TweenSystem>();
+  auto& tweens = runtime.GetSystem<touchline::platform::TweenSystem>();
   for (int i = 0; i < count; ++i) {
     auto& object = runtime.CreateObject("tweened");
     auto& transform = object.GetTransform();
@@ -65,7 +65,7 @@ void RunFrames(benchmark::State& state, int tweenCount) {
       static_cast<double>(touchline::bench::AllocationCount() - before) /
       static_cast<double>(frames ? frames : 1);
   state.counters["running"] =
-      static_cast<double>(runtime.System<touchline::platform::TweenSystem>().RunningCount());
+      static_cast<double>(runtime.GetSystem<touchline::platform::TweenSystem>().RunningCount());
 }
 
 void BM_TweenFrame(benchmark::State& state) {

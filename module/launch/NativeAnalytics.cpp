@@ -8,7 +8,7 @@
 namespace touchline {
 
 void NativeAnalytics::Start() {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences) return;
   // A word that is no boolean leaves debug on and the built-in class names.
   const auto parsed = ParseBooleanWord(preferences->GetString("analyticsDebug", "false"));
@@ -22,12 +22,12 @@ void NativeAnalytics::Start() {
 
 bool NativeAnalytics::Forwarding() const {
   if (debug) return false;
-  auto& host = GetRuntime().Context().Get<platform::HostConnection>();
+  auto& host = GetRuntime().GetContext().Get<platform::HostConnection>();
   return host.bridge && host.bridge->IsPhonePlatform();
 }
 
 void NativeAnalytics::Forward(std::string_view builder, std::vector<std::string_view> strings) {
-  platform::HostBridge& host = *GetRuntime().Context().Get<platform::HostConnection>().bridge;
+  platform::HostBridge& host = *GetRuntime().GetContext().Get<platform::HostConnection>().bridge;
   const platform::HostValue activity = host.CurrentActivity();
   if (activity.Failed()) {
     GetLog().Error("[NativeAnalytics] no current activity: " + activity.text);

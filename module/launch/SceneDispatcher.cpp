@@ -16,7 +16,7 @@ constexpr const char* BundleManagerName = "AssetBundleManager";
 }  // namespace
 
 int SceneDispatcher::StoredSceneId() const {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   return preferences ? preferences->GetInt(SceneIdKey, -1) : -1;
 }
 
@@ -28,7 +28,7 @@ void SceneDispatcher::OnEnable() {
   if (enabledBefore) return;
   enabledBefore = true;
   SetErrorText(LoadingText);
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences || preferences->GetInt(FromFacePaintKey, -1) != 1) return;
   preferences->SetInt(FromFacePaintKey, -1);
   platform::Runtime& runtime = GetRuntime();
@@ -65,7 +65,7 @@ void SceneDispatcher::dispatchSceneTo(int id) {
 }
 
 void SceneDispatcher::LoadScene(int sceneID) {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (preferences) preferences->SetInt(SceneIdKey, sceneID);
 }
 

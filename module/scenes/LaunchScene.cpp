@@ -43,7 +43,7 @@ void BuildLaunchScene(platform::Runtime& runtime) {
   dispatcher.errorText = &errorText;
   dispatcher.errorScreen = &cameraScreen;
   dispatcher.errorTextCameraScreen = &cameraText;
-  for (const SceneRoute& route : runtime.Context().Get<Settings>().routes) {
+  for (const SceneRoute& route : runtime.GetContext().Get<Settings>().routes) {
     SceneConfiguration entry;
     entry.scene_id = route.sceneId;
     entry.scene_index = route.sceneIndex;

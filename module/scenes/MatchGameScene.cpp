@@ -7,6 +7,7 @@
 #include "module/match/data/LeaderboardPermission.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/scenes/BackKeyHandler.h"
+#include "module/scenes/MatchGameState.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,6 +16,7 @@
 namespace touchline::scenes {
 
 void BuildMatchGameScene(platform::Runtime& runtime) {
+  RegisterMatchGameState(runtime);
   // Each service on an object of its own name, as the dump shows them.
   runtime.CreateObject("Config").AddComponent<Config>();
   runtime.CreateObject("DataFetcher").AddComponent<DataFetcher>();

@@ -3,6 +3,7 @@
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/PlaceholderScene.h"
+#include "module/scenes/PortalScene.h"
 #include "module/scenes/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
@@ -27,7 +28,7 @@ void RegisterModuleScenes(platform::Runtime& runtime) {
   RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");
-  RegisterPlaceholder(runtime, Portal, "Portal", "AR portal", NotBuiltYet);
+  runtime.RegisterScene(Portal, "Portal", BuildPortalScene);
   runtime.RegisterScene(Soccer, "Soccer", BuildSoccerScene);
 }
 

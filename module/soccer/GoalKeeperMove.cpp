@@ -27,7 +27,7 @@ void GoalKeeperMove::Restart() {
 void GoalKeeperMove::Move(bool eased) {
   // One chain of moves at a time, however often the keeper is restarted.
   move.Stop();
-  target = GetRuntime().Context().Get<platform::Random>().Range(minLeft, maxRight);
+  target = GetRuntime().GetContext().Get<platform::Random>().Range(minLeft, maxRight);
   easedMove = eased;
   ++movesStarted;
   move = platform::MoveLocal(GetTransform(), platform::Axis::Z, target, MoveSeconds);

@@ -14,7 +14,7 @@ namespace touchline::platform {
 
 class Runtime;
 
-// The run's HTTP client (runtime.System<HttpClient>()): GETs run side by side on one
+// The run's HTTP client (runtime.GetSystem<HttpClient>()): GETs run side by side on one
 // connection pool and are picked up by the frame loop, never blocking it.
 class HttpClient final : public RuntimeSystem {
  public:

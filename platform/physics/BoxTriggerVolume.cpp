@@ -21,7 +21,7 @@ bool BoxTriggerVolume::IsInside(const Collider3D& collider) const {
 }
 
 void BoxTriggerVolume::OnEnable() {
-  if (system == nullptr) system = &GetRuntime().System<Physics3D>();
+  if (system == nullptr) system = &GetRuntime().GetSystem<Physics3D>();
   system->Register(*this);
 }
 

@@ -7,7 +7,7 @@ namespace touchline::platform {
 
 void Collider2D::OnEnable() {
   // Kept, so that leaving during the runtime's teardown never makes a new system.
-  if (system == nullptr) system = &GetRuntime().System<Physics2D>();
+  if (system == nullptr) system = &GetRuntime().GetSystem<Physics2D>();
   system->Register(*this);
 }
 

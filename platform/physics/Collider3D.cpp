@@ -6,7 +6,7 @@
 namespace touchline::platform {
 
 void Collider3D::OnEnable() {
-  if (system == nullptr) system = &GetRuntime().System<Physics3D>();
+  if (system == nullptr) system = &GetRuntime().GetSystem<Physics3D>();
   system->Register(*this);
 }
 

@@ -17,14 +17,14 @@ float HalfHeightSlope(float fieldOfView) {
 }  // namespace
 
 Camera* Camera::Main(Runtime& runtime) {
-  for (Camera* camera : runtime.System<RenderWorld>().Cameras()) {
+  for (Camera* camera : runtime.GetSystem<RenderWorld>().Cameras()) {
     if (camera->GetObject().Tag() == MainCameraTag) return camera;
   }
   return nullptr;
 }
 
 void Camera::OnEnable() {
-  registry = &GetRuntime().System<RenderWorld>();
+  registry = &GetRuntime().GetSystem<RenderWorld>();
   registry->Register(*this);
 }
 

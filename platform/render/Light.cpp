@@ -6,7 +6,7 @@
 namespace touchline::platform {
 
 void Light::OnEnable() {
-  registry = &GetRuntime().System<RenderWorld>();
+  registry = &GetRuntime().GetSystem<RenderWorld>();
   registry->Register(*this);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/physics/Mesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture2D.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::platform {
@@ -24,7 +25,7 @@ Material& MeshRenderer::GetMaterial() {
 }
 
 void MeshRenderer::OnEnable() {
-  registry = &GetRuntime().System<RenderWorld>();
+  registry = &GetRuntime().GetSystem<RenderWorld>();
   serial = registry->Register(*this);
 }
 
@@ -34,14 +35,26 @@ void MeshRenderer::OnDisable() {
 
 void MeshRenderer::WriteState(StateWriter& writer) const {
   writer.Field("triangles", mesh ? mesh->Triangles.size() / 3 : 0);
-  if (material) {
-    writer.Field("shader", material->Shader());
-    const Color c = material->GetColor();
-    writer.BeginArray("colour");
-    for (float channel : {c.r, c.g, c.b, c.a}) writer.Element(static_cast<double>(channel));
-    writer.End();
-    writer.Field("renderQueue", material->GetRenderQueue());
+  if (!material) return;
+  writer.Field("material", material->name);
+  writer.Field("shader", material->Shader());
+  const Color c = material->GetColor();
+  writer.BeginArray("colour");
+  for (float channel : {c.r, c.g, c.b, c.a}) writer.Element(static_cast<double>(channel));
+  writer.End();
+  writer.Field("renderQueue", material->GetRenderQueue());
+  writer.BeginObject("textures");
+  for (const auto& [property, texture] : material->Textures()) {
+    if (texture) {
+      writer.Field(property, texture->name);
+    } else {
+      writer.NullField(property);
+    }
   }
+  writer.End();
+  writer.BeginArray("keywords");
+  for (const std::string& keyword : material->Keywords()) writer.Element(keyword);
+  writer.End();
 }
 
 }  // namespace touchline::platform

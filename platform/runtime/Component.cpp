@@ -33,19 +33,19 @@ TaskId Component::StartTask(Task task) {
     GetLog().Warning("frame task not started: '" + object->Name() + "' is inactive");
     return 0;
   }
-  return runtime->Tasks().Start(*this, std::move(task));
+  return runtime->GetTasks().Start(*this, std::move(task));
 }
 
 void Component::StopTask(TaskId id) {
-  runtime->Tasks().Stop(id);
+  runtime->GetTasks().Stop(id);
 }
 
 void Component::StopAllTasks() {
-  runtime->Tasks().StopAllOf(*this);
+  runtime->GetTasks().StopAllOf(*this);
 }
 
 void Component::Schedule(std::string name, double delay, std::function<void()> call) {
-  runtime->Calls().Schedule(*this, std::move(name), runtime->Time() + delay, 0, std::move(call));
+  runtime->GetCalls().Schedule(*this, std::move(name), runtime->Time() + delay, 0, std::move(call));
 }
 
 void Component::ScheduleRepeating(std::string name, double firstDelay, double period,
@@ -54,20 +54,20 @@ void Component::ScheduleRepeating(std::string name, double firstDelay, double pe
     GetLog().Warning("repeating call '" + name + "' needs a positive period; runs once");
     period = 0;
   }
-  runtime->Calls().Schedule(*this, std::move(name), runtime->Time() + firstDelay, period,
-                            std::move(call));
+  runtime->GetCalls().Schedule(*this, std::move(name), runtime->Time() + firstDelay, period,
+                               std::move(call));
 }
 
 void Component::CancelScheduled(std::string_view name) {
-  runtime->Calls().Cancel(*this, name);
+  runtime->GetCalls().Cancel(*this, name);
 }
 
 void Component::CancelAllScheduled() {
-  runtime->Calls().CancelAll(*this);
+  runtime->GetCalls().CancelAll(*this);
 }
 
 bool Component::IsScheduled(std::string_view name) const {
-  return runtime->Calls().IsScheduled(*this, name);
+  return runtime->GetCalls().IsScheduled(*this, name);
 }
 
 }  // namespace touchline::platform

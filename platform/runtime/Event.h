@@ -16,8 +16,8 @@ class EventStateBase {
 };
 }  // namespace detail
 
-// A subscription to an event. Disconnects when destroyed (scoped); Release() detaches the
-// handle without ending the subscription. Safe to outlive the event.
+// A subscription to an event. Disconnects when destroyed (scoped); Detach() lets go of the
+// handle and keeps the subscription for the event's lifetime. Safe to outlive the event.
 class Connection {
  public:
   Connection() = default;
@@ -42,7 +42,7 @@ class Connection {
     state.reset();
     slotId = 0;
   }
-  void Release() {
+  void Detach() {
     state.reset();
     slotId = 0;
   }

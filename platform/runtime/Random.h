@@ -6,7 +6,7 @@
 namespace touchline::platform {
 
 // The run's random numbers. One source lives in the process context
-// (`runtime.Context().Get<Random>()`), seeded from the system at first use; a test seeds it to
+// (`runtime.GetContext().Get<Random>()`), seeded from the system at first use; a test seeds it to
 // replay a sequence.
 class Random {
  public:

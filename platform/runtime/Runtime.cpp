@@ -34,6 +34,8 @@ Runtime::Runtime(FrameClock& frameClock) : clock(frameClock), lastClockReading(c
 
 Runtime::~Runtime() {
   Shutdown();
+  // Posts still under way are waited for: a vote must not be lost to the end of the run.
+  workers.JoinAll(log);
   mainThread->Close();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/runtime/ProcessContext.h"
 #include "platform/runtime/RuntimeSystem.h"
 #include "platform/runtime/TaskScheduler.h"
+#include "platform/runtime/WorkerThreads.h"
 
 namespace touchline::platform {
 
@@ -76,25 +77,28 @@ class Runtime {
   bool QuitRequested() const { return quitRequested; }
   // Drops assets that only the registry still holds.
   std::size_t ReleaseUnreferencedAssets() { return assets.ReleaseUnreferenced(); }
+  // Memory goes back when its last owner lets go; with no collector there is nothing to run.
   void CollectGarbage() {}
   // Destroys every object now, with OnDisable and OnDestroy, as at the end of a run. Only
   // between frames.
   void Shutdown();
 
-  // Services.
+  // Services: what the runtime owns and lends out is Get...(); values of the frame above are
+  // plain nouns.
   Log& GetLog() { return log; }
   WallClock& GetWallClock() { return wallClock; }
   Input& GetInput() { return input; }
   Screen& GetScreen() { return screen; }
-  ProcessContext& Context() { return context; }
-  AssetRegistry& Assets() { return assets; }
-  std::shared_ptr<MainThreadQueue> MainThread() const { return mainThread; }
-  TaskScheduler& Tasks() { return tasks; }
-  CallScheduler& Calls() { return calls; }
+  ProcessContext& GetContext() { return context; }
+  AssetRegistry& GetAssets() { return assets; }
+  std::shared_ptr<MainThreadQueue> GetMainThread() const { return mainThread; }
+  WorkerThreads& GetWorkerThreads() { return workers; }
+  TaskScheduler& GetTasks() { return tasks; }
+  CallScheduler& GetCalls() { return calls; }
 
   // A platform system, made on first use with (Runtime&) and kept for the run.
   template <class T>
-  T& System() {
+  T& GetSystem() {
     auto found = systemIndex.find(std::type_index(typeid(T)));
     if (found != systemIndex.end()) return static_cast<T&>(*found->second);
     auto made = std::make_unique<T>(*this);
@@ -146,6 +150,7 @@ class Runtime {
   ProcessContext context;
   AssetRegistry assets;
   std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
+  WorkerThreads workers;
   TaskScheduler tasks{log};
   CallScheduler calls;
   std::vector<std::unique_ptr<RuntimeSystem>> systems;

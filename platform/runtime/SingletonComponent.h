@@ -11,16 +11,16 @@ namespace touchline::platform {
 template <class T>
 class SingletonComponent : public Component {
  public:
-  static T* Instance(Runtime& runtime) { return runtime.Context().Get<Slot>().holder; }
+  static T* Instance(Runtime& runtime) { return runtime.GetContext().Get<Slot>().holder; }
   bool IsInstance() const { return Instance(GetRuntime()) == this; }
 
  protected:
   void OnAttached() override {
-    Slot& slot = GetRuntime().Context().template Get<Slot>();
+    Slot& slot = GetRuntime().GetContext().template Get<Slot>();
     if (slot.holder == nullptr) slot.holder = static_cast<T*>(this);
   }
   void OnDetached() override {
-    Slot& slot = GetRuntime().Context().template Get<Slot>();
+    Slot& slot = GetRuntime().GetContext().template Get<Slot>();
     if (slot.holder == this) slot.holder = nullptr;
   }
 

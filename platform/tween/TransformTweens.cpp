@@ -9,7 +9,7 @@ namespace touchline::platform {
 namespace {
 
 TweenSystem& SystemOf(Transform& transform) {
-  return transform.GetObject().GetRuntime().System<TweenSystem>();
+  return transform.GetObject().GetRuntime().GetSystem<TweenSystem>();
 }
 
 float& AxisOf(Vector3& v, Axis axis) {

@@ -19,7 +19,7 @@ concept VolumeSource = std::derived_from<T, Component> && requires(T& source, fl
 template <VolumeSource T>
 Tween VolumeTo(T& source, float to, float duration) {
   T* target = &source;
-  return source.GetRuntime().template System<TweenSystem>().template To<float>(
+  return source.GetRuntime().template GetSystem<TweenSystem>().template To<float>(
       static_cast<float>(source.Volume()), to, duration,
       [target](float value) { target->SetVolume(value); }, TweenOwner(source));
 }

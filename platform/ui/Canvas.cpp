@@ -11,12 +11,12 @@ namespace touchline::platform {
 
 void Canvas::Awake() {
   if (GetComponent<RectTransform>() == nullptr) GetObject().AddComponent<RectTransform>();
-  GetRuntime().System<UiSystem>().Register(*this);
+  GetRuntime().GetSystem<UiSystem>().Register(*this);
   FitToScreen(GetRuntime().GetScreen());
 }
 
 void Canvas::OnDestroy() {
-  GetRuntime().System<UiSystem>().Unregister(*this);
+  GetRuntime().GetSystem<UiSystem>().Unregister(*this);
 }
 
 bool Canvas::IsRoot() const {

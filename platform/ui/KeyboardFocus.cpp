@@ -36,7 +36,7 @@ bool KeyboardFocus::Reachable(Button& button) const {
   if (!button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
   if (button.GetComponent<RectTransform>() == nullptr) return false;
   // The tap at its centre must land on this button, not on something drawn over it.
-  for (Object* o = runtime.System<UiSystem>().RaycastAt(Centre(button)); o; o = o->Parent()) {
+  for (Object* o = runtime.GetSystem<UiSystem>().RaycastAt(Centre(button)); o; o = o->Parent()) {
     for (const auto& component : o->Components()) {
       if (component->IsDestroyed() || !component->Enabled()) continue;
       if (dynamic_cast<PointerClickHandler*>(component.get())) return component.get() == &button;
@@ -47,7 +47,7 @@ bool KeyboardFocus::Reachable(Button& button) const {
 
 std::vector<Button*> KeyboardFocus::FocusableButtons() const {
   std::vector<Button*> all;
-  for (Canvas* canvas : runtime.System<UiSystem>().CanvasesInDrawOrder()) {
+  for (Canvas* canvas : runtime.GetSystem<UiSystem>().CanvasesInDrawOrder()) {
     if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
       canvas->GetObject().GetComponentsInChildren(all);
     }

@@ -39,7 +39,7 @@ std::optional<SpriteBorder> ReadBorder(const std::filesystem::path& file, std::s
 }  // namespace
 
 SpriteLibrary& SpriteLibrary::Of(Runtime& runtime) {
-  SpriteLibrary& library = runtime.Context().Get<SpriteLibrary>();
+  SpriteLibrary& library = runtime.GetContext().Get<SpriteLibrary>();
   library.runtime = &runtime;
   return library;
 }

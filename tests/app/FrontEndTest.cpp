@@ -8,6 +8,12 @@
 #include "tests/app/ProgramRunner.h"
 #include "tests/support/TempFolder.h"
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOUCHLINE_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace touchline::testing {
 namespace {
 
@@ -87,6 +93,9 @@ TEST_F(FrontEndTest, ScriptScreenshotsShowTheFocusRingAfterTab) {
 }
 
 TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
+#if defined(__SANITIZE_THREAD__) || defined(TOUCHLINE_THREAD_SANITIZER)
+  GTEST_SKIP() << "the X11 and GLX libraries are not instrumented for TSan";
+#endif
   if (access(XvfbRun, X_OK) != 0) {
     if (std::getenv("CI")) FAIL() << XvfbRun << " is missing (scripts/setup installs xvfb)";
     GTEST_SKIP() << XvfbRun << " is missing";

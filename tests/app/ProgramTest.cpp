@@ -70,6 +70,34 @@ TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
   EXPECT_NE(last.find("matches in the feed"), std::string::npos);
 }
 
+TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer) {
+  const std::string script = Write("portal.txt",
+                                   "# dispatch, loading, three seconds of splash\n"
+                                   "wait 6.5\n"
+                                   "dump\n"
+                                   "tap NextButton\n"
+                                   "wait 1\n"
+                                   "dump\n"
+                                   "tap BackButton\n"
+                                   "wait 0.5\n");
+  const Outcome run = RunProgram({"run", "--experience", "portal", "--data-dir", Data(), "--script",
+                                  script, "--dump", "-", "--seconds", "20"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_NE(dumps[0].find("\"name\":\"Portal\""), std::string::npos);
+  EXPECT_NE(dumps[0].find("\"step\":\"instructions\""), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("\"portalAssets\":{\"count\":9,"), std::string::npos);
+  EXPECT_NE(dumps[0].find("/files/img/portal/sky.png\",\"width\":1024,\"height\":512"),
+            std::string::npos);
+  EXPECT_NE(dumps[1].find("\"step\":\"done\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("\"name\":\"HintScreen\",\"active\":true,\"components\":["
+                          "{\"type\":\"RectTransform\"},{\"type\":\"CanvasGroup\",\"opacity\":1,"),
+            std::string::npos)
+      << "the scanning hint shows";
+}
+
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
   const std::string dir = Data();
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);

@@ -18,7 +18,7 @@ class AnalyticsBridgeTest : public LaunchFixture {
 
   std::shared_ptr<platform::RecordingHostBridge> InstallHost() {
     auto bridge = std::make_shared<platform::RecordingHostBridge>();
-    runtime.Context().Get<platform::HostConnection>().bridge = bridge;
+    runtime.GetContext().Get<platform::HostConnection>().bridge = bridge;
     return bridge;
   }
   template <class Bridge>
@@ -117,7 +117,7 @@ TEST_F(AnalyticsBridgeTest, NothingIsForwardedInDebugOrOffThePhone) {
   EXPECT_TRUE(logged.Contains("PageStart AR_LANDING"));
 
   Preferences().SetString("analyticsDebug", "false");
-  runtime.Context().Get<platform::HostConnection>().bridge =
+  runtime.GetContext().Get<platform::HostConnection>().bridge =
       std::make_shared<platform::DesktopHostBridge>();
   auto& desktop = Started<NativeAnalytics>();
   EXPECT_FALSE(desktop.debug);

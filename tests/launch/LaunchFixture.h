@@ -17,7 +17,7 @@ class LaunchFixture : public RuntimeFixture {
 
  private:
   platform::Stores& OpenStores() {
-    auto& context = runtime.Context().Get<platform::Stores>();
+    auto& context = runtime.GetContext().Get<platform::Stores>();
     std::string error;
     context.preferences = platform::PreferenceStore::Open(folder.Path(), &error);
     context.saves = platform::SaveStore::Open(folder.Path(), &error);

@@ -153,9 +153,9 @@ TEST_F(SceneDispatcherTest, KeptObjectsStayWhenNotComingBackFromFacePaint) {
 
 TEST_F(SceneDispatcherTest, BackReleasesUnreferencedAssetsAndQuitsToTheHost) {
   SceneDispatcher& dispatcher = Dispatcher({});
-  runtime.Assets().Add(std::make_shared<platform::Asset>());
+  runtime.GetAssets().Add(std::make_shared<platform::Asset>());
   dispatcher.Back();
-  EXPECT_EQ(runtime.Assets().Count(), 0u);
+  EXPECT_EQ(runtime.GetAssets().Count(), 0u);
   EXPECT_TRUE(runtime.QuitRequested());
 }
 
@@ -170,7 +170,7 @@ TEST_F(SceneDispatcherTest, PermissionErrorShowsAndHidesTheCameraScreen) {
 }
 
 TEST_F(SceneDispatcherTest, ModuleLaunchSceneRoutesTheStandardTable) {
-  runtime.Context().Get<Settings>().routes = Settings::StandardRoutes();
+  runtime.GetContext().Get<Settings>().routes = Settings::StandardRoutes();
   scenes::RegisterModuleScenes(runtime);
   Preferences().SetInt("scene_id", Settings::StandardRoutes().front().sceneId);
   runtime.LoadSceneNow(scenes::Launch);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "module/match/data/WorkerThreads.h"
 #include "platform/net/HttpClient.h"
 #include "server/ReferenceServer.h"
 #include "tests/match_data/MatchDataFixture.h"
@@ -96,7 +95,7 @@ class LoopbackTest : public testing::MatchDataFixture {
   // The network feed is in and nothing is in flight; failed images stay on the downloading
   // list, so that list alone cannot tell.
   bool ImagesSettled() {
-    return networkFeeds > 0 && runtime.System<platform::HttpClient>().ActiveTransfers() == 0;
+    return networkFeeds > 0 && runtime.GetSystem<platform::HttpClient>().ActiveTransfers() == 0;
   }
 
   // Every image URL the last feed names, as the dispatcher requests them.
@@ -187,7 +186,7 @@ TEST_P(SignedRequestTest, ServerAcceptsHistoryScorePrizeAndSharingAsSigned) {
   permission->SoccerPostUserPrefrenceToServer(false);
   ASSERT_TRUE(Await([&] { return server->SharingChoice(user.email) == false; }));
   EXPECT_TRUE(logged.Contains("Soccer User Pref"));
-  EXPECT_EQ(runtime.Context().Get<WorkerThreads>().Started(), 2u);
+  EXPECT_EQ(runtime.GetWorkerThreads().Started(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,7 +211,7 @@ TEST_F(LoopbackTest, UserMarkedNotDefinedStartsNoSharingThread) {
   StartScene();
   Tick();
   permission->PostUserPrefrenceToServer(true);
-  EXPECT_EQ(runtime.Context().Get<WorkerThreads>().Started(), 0u);
+  EXPECT_EQ(runtime.GetWorkerThreads().Started(), 0u);
   EXPECT_FALSE(server->SharingChoice("EmailIsNotDefined").has_value());
 }
 

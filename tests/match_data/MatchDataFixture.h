@@ -78,8 +78,8 @@ class MatchDataFixture : public RuntimeFixture {
   }
 
   void InstallContext() {
-    runtime.Context().Get<platform::Stores>() = platform::Stores{preferences, saves};
-    runtime.Context().Get<Settings>() = settings;
+    runtime.GetContext().Get<platform::Stores>() = platform::Stores{preferences, saves};
+    runtime.GetContext().Get<Settings>() = settings;
   }
 
   // The four components as the scene holds them; they start on the next frame.
@@ -94,7 +94,7 @@ class MatchDataFixture : public RuntimeFixture {
   void Restart() {
     if (scene) runtime.Destroy(*scene);
     Tick();
-    runtime.Context().Clear();
+    runtime.GetContext().Clear();
     InstallContext();
   }
 };

@@ -65,12 +65,12 @@ class ImageFixture : public RuntimeFixture, public ImageServer {
     Tick();
   }
 
-  ImageLookup& Lookup() { return ImageDownloader::UltimateHeadshotLookup(runtime); }
+  PictureLookup& Lookup() { return ImageDownloader::UltimateHeadshotLookup(runtime); }
 
   platform::TaskId Request(std::optional<std::string> url) {
     return caller.StartTask(downloader.GetTexture2DFromURL(std::move(url)));
   }
-  bool Finished(platform::TaskId id) { return !runtime.Tasks().IsRunning(id); }
+  bool Finished(platform::TaskId id) { return !runtime.GetTasks().IsRunning(id); }
   // Runs the request to its end, real I/O included.
   void Fetch(std::optional<std::string> url) {
     const platform::TaskId id = Request(std::move(url));

@@ -12,9 +12,9 @@
 #include "tests/net/CannedReplyServer.h"
 #include "tests/net/Gate.h"
 #include "tests/net/LoopbackServer.h"
-#include "tests/support/TestCertificate.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/RuntimeFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestCertificate.h"
 
 namespace touchline::testing {
 namespace {
@@ -119,7 +119,7 @@ class HttpClientTest : public ServedRoutes, public RuntimeFixture {
     return response;
   }
 
-  HttpClient& http = runtime.System<HttpClient>();
+  HttpClient& http = runtime.GetSystem<HttpClient>();
   Component& runner = Make("runner").AddComponent<Component>();
 };
 
@@ -292,7 +292,7 @@ TEST_F(HttpClientTest, CallbackRequestCancelledBeforeCompletionNeverCalls) {
 class HttpsTest : public RuntimeFixture {
  protected:
   TempFolder folder;
-  HttpClient& http = runtime.System<HttpClient>();
+  HttpClient& http = runtime.GetSystem<HttpClient>();
   Component& runner = Make("runner").AddComponent<Component>();
 
   std::optional<HttpResponse> GetFrom(const TestCertificate& served, const std::string& trusted) {

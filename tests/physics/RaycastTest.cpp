@@ -32,7 +32,7 @@ Vector3 Direction(float u, float v) {
 
 class RaycastTest : public RuntimeFixture {
  protected:
-  Physics3D& physics = runtime.System<Physics3D>();
+  Physics3D& physics = runtime.GetSystem<Physics3D>();
 
   Object& Dome(Mesh::Facing facing, Vector3 at = {}, float scale = 1, int layer = 9) {
     Object& dome = Make("dome");

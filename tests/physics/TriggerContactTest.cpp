@@ -226,7 +226,7 @@ TEST_F(TriggerContactTest, NonTriggerPairsAndCollidersOfOneObjectMakeNoContact) 
   both.AddComponent<CircleCollider2D>();
   Step1();
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(runtime.System<Physics2D>().ContactCount(), 0u);
+  EXPECT_EQ(runtime.GetSystem<Physics2D>().ContactCount(), 0u);
 }
 
 TEST_F(TriggerContactTest, LeavingColliderExitsItsContactsOnce) {
@@ -272,7 +272,7 @@ TEST_F(TriggerContactTest, DestroyedColliderExitsWithinTheNextStep) {
   runtime.Destroy(card);
   Step1();
   EXPECT_EQ(Only(log, "zone"), (std::vector<std::string>{"enter card", "exit card"}));
-  EXPECT_EQ(runtime.System<Physics2D>().ContactCount(), 0u);
+  EXPECT_EQ(runtime.GetSystem<Physics2D>().ContactCount(), 0u);
 }
 
 TEST_F(TriggerContactTest, HandlersThatDeactivateOrDestroyDuringDeliveryStaySafe) {
@@ -309,7 +309,7 @@ TEST_F(TriggerContactTest, HandlersThatDeactivateOrDestroyDuringDeliveryStaySafe
     EXPECT_EQ(entered, exited) << name;
     EXPECT_EQ(stayed, 0) << name;
   }
-  EXPECT_EQ(runtime.System<Physics2D>().ContactCount(), 0u);
+  EXPECT_EQ(runtime.GetSystem<Physics2D>().ContactCount(), 0u);
 }
 
 }  // namespace

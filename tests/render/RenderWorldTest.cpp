@@ -40,7 +40,7 @@ class RenderWorldTest : public RuntimeFixture {
 
   std::vector<std::string> Order() {
     std::vector<DrawItem> draws;
-    runtime.System<platform::RenderWorld>().CollectDraws(camera, draws);
+    runtime.GetSystem<platform::RenderWorld>().CollectDraws(camera, draws);
     std::vector<std::string> names;
     for (const DrawItem& item : draws) names.push_back(item.renderer->GetObject().Name());
     return names;

@@ -213,7 +213,7 @@ TEST_F(CanvasPassTest, PressedButtonShrinksAndFocusRingShows) {
   runtime.GetInput().PointerUpAt({540, 960});
   Tick();
 
-  auto& focus = runtime.System<platform::KeyboardFocus>();
+  auto& focus = runtime.GetSystem<platform::KeyboardFocus>();
   focus.ringColor = {1, 0, 0, 1};
   runtime.GetInput().PressKey(platform::KeyCode::Tab);
   shot = Shot("focus");

@@ -12,7 +12,7 @@ class LaunchSceneShotTest : public RenderFixture {};
 
 // A scene id no route knows leaves the launch scene on its warning.
 TEST_F(LaunchSceneShotTest, TheWarningTextIsDrawnInsideItsRect) {
-  runtime.Context().Get<Settings>().routes = Settings::StandardRoutes();
+  runtime.GetContext().Get<Settings>().routes = Settings::StandardRoutes();
   scenes::RegisterModuleScenes(runtime);
   runtime.LoadSceneNow(scenes::Launch);
   RunFor(0.5);

@@ -38,7 +38,7 @@ class RenderFixture : public UiFixture {
     Renderer().Detach();
   }
 
-  platform::RenderSystem& Renderer() { return runtime.System<platform::RenderSystem>(); }
+  platform::RenderSystem& Renderer() { return runtime.GetSystem<platform::RenderSystem>(); }
 
   // Runs one frame and returns what it drew; kept as a PNG when TOUCHLINE_KEEP_SHOTS names a
   // folder.

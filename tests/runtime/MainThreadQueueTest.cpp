@@ -17,7 +17,7 @@ TEST_F(MainThreadQueueTest, WorkFromManyThreadsRunsOnTheFrameLoopExactlyOnce) {
   std::atomic<int> offMain{0};
   std::vector<std::thread> workers;
   for (int t = 0; t < Threads; ++t) {
-    workers.emplace_back([queue = runtime.MainThread(), &ran, &offMain, mainThread] {
+    workers.emplace_back([queue = runtime.GetMainThread(), &ran, &offMain, mainThread] {
       for (int i = 0; i < PerThread; ++i) {
         queue->Post([&ran, &offMain, mainThread] {
           if (std::this_thread::get_id() != mainThread) ++offMain;

@@ -97,10 +97,10 @@ TEST_F(SceneTest, QuitRequestIsSeenByTheHostLoop) {
 
 TEST_F(SceneTest, ReleaseDropsOnlyUnreferencedAssets) {
   auto held = std::make_shared<platform::Asset>();
-  runtime.Assets().Add(held);
-  runtime.Assets().Add(std::make_shared<platform::Asset>());
+  runtime.GetAssets().Add(held);
+  runtime.GetAssets().Add(std::make_shared<platform::Asset>());
   EXPECT_EQ(runtime.ReleaseUnreferencedAssets(), 1u);
-  EXPECT_EQ(runtime.Assets().Count(), 1u);
+  EXPECT_EQ(runtime.GetAssets().Count(), 1u);
 }
 
 TEST_F(SceneTest, FindObjectSkipsInactiveObjects) {

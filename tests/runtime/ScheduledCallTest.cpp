@@ -37,7 +37,7 @@ TEST_F(ScheduledCallTest, CancelAllEndsEveryPendingCall) {
   owner.CancelAllScheduled();
   RunFor(1.0, 0.1);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(runtime.Calls().Count(), 0u);
+  EXPECT_EQ(runtime.GetCalls().Count(), 0u);
 }
 
 TEST_F(ScheduledCallTest, CancelInsideItsOwnCallbackStopsRepeating) {
@@ -64,7 +64,7 @@ TEST_F(ScheduledCallTest, CallsGoWithTheirComponent) {
   runtime.Destroy(owner.GetObject());
   RunFor(1.0, 0.1);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(runtime.Calls().Count(), 0u);
+  EXPECT_EQ(runtime.GetCalls().Count(), 0u);
 }
 
 }  // namespace

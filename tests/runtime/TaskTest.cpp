@@ -113,7 +113,7 @@ TEST_P(TaskEnding, PendingTaskNeverResumesAgain) {
   GetParam().end(runtime, runner);
   RunFor(0.2);
   EXPECT_EQ(counter, 2 + GetParam().resumesLeft);
-  EXPECT_EQ(runtime.Tasks().RunningCount(), 0u);
+  EXPECT_EQ(runtime.GetTasks().RunningCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +169,7 @@ TEST_F(TaskTest, ExceptionIsLoggedAndEndsOnlyThatTask) {
   runner.StartTask(Forever(counter));
   RunFor(0.1);
   EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "boom"));
-  EXPECT_EQ(runtime.Tasks().RunningCount(), 1u);
+  EXPECT_EQ(runtime.GetTasks().RunningCount(), 1u);
   EXPECT_GT(counter, 3);
 }
 

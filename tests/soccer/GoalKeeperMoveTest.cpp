@@ -18,7 +18,7 @@ class GoalKeeperMoveTest : public RuntimeFixture {
   GoalKeeperMove* keeper = nullptr;
 
   void MakeKeeper(float minLeft, float maxRight, unsigned seed) {
-    runtime.Context().Get<platform::Random>().Seed(seed);
+    runtime.GetContext().Get<platform::Random>().Seed(seed);
     keeperObject = &Make("GoalKeeper");
     keeperObject->GetTransform().SetLocalPosition({0.25f, 0.75f, 0});
     keeper = &keeperObject->AddComponent<GoalKeeperMove>();

@@ -41,13 +41,13 @@ class SoccerSceneTest : public RuntimeFixture {
     server = server::ReferenceServer::Start(options, &error);
     ASSERT_TRUE(server) << error;
 
-    auto& stores = runtime.Context().Get<platform::Stores>();
+    auto& stores = runtime.GetContext().Get<platform::Stores>();
     stores.preferences = platform::PreferenceStore::Open(storeFolder.Path(), &error);
     stores.saves = platform::SaveStore::Open(storeFolder.Path(), &error);
     ASSERT_TRUE(stores.preferences && stores.saves) << error;
     stores.preferences->SetString("vorn_id", "fan-01");
     stores.preferences->SetString("email", "fan01@fans.invalid");
-    runtime.Context().Get<Settings>() = Settings::ForServerRoot(server->RootUrl());
+    runtime.GetContext().Get<Settings>() = Settings::ForServerRoot(server->RootUrl());
     scenes::RegisterModuleScenes(runtime);
   }
 

@@ -29,12 +29,12 @@ class SoccerShotTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     std::string error;
-    auto& stores = runtime.Context().Get<platform::Stores>();
+    auto& stores = runtime.GetContext().Get<platform::Stores>();
     stores.preferences = platform::PreferenceStore::Open(storeFolder.Path(), &error);
     stores.saves = platform::SaveStore::Open(storeFolder.Path(), &error);
     ASSERT_TRUE(stores.preferences && stores.saves) << error;
     stores.preferences->SetString("vorn_id", "fan-01");
-    runtime.Context().Get<platform::Random>().Seed(11);
+    runtime.GetContext().Get<platform::Random>().Seed(11);
     scenes::RegisterModuleScenes(runtime);
     runtime.LoadSceneNow(scenes::Soccer);
   }

@@ -89,7 +89,7 @@ TEST_F(TransformTweenTest, TransformTweensEndWithTheirObject) {
   runtime.Destroy(parent);
   RunFor(1);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(runtime.System<platform::TweenSystem>().RunningCount(), 0u);
+  EXPECT_EQ(runtime.GetSystem<platform::TweenSystem>().RunningCount(), 0u);
 }
 
 TEST_F(TransformTweenTest, RotateToSlerpsToTheExactTarget) {

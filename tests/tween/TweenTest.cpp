@@ -15,7 +15,7 @@ using platform::TweenState;
 
 class TweenTest : public RuntimeFixture {
  protected:
-  platform::TweenSystem& tweens = runtime.System<platform::TweenSystem>();
+  platform::TweenSystem& tweens = runtime.GetSystem<platform::TweenSystem>();
   float value = 0;
 
   Tween FloatTo(float to, float duration, platform::TweenOwner owner = {}) {
@@ -154,7 +154,7 @@ TEST_F(TweenTest, HandleOutlivingTheRuntimeReadsStopped) {
   {
     platform::VirtualClock otherClock;
     platform::Runtime other(otherClock);
-    kept = other.System<platform::TweenSystem>().Timer(5);
+    kept = other.GetSystem<platform::TweenSystem>().Timer(5);
   }
   EXPECT_EQ(kept.State(), TweenState::Stopped);
   kept.Stop(true);

@@ -96,7 +96,7 @@ TEST_F(FadeOrderingTest, GroupDestroyedMidFadeNeverCompletes) {
   runtime.Destroy(screen);
   RunFor(0.5);
   EXPECT_EQ(fadesDone, 0);
-  EXPECT_EQ(runtime.System<platform::TweenSystem>().RunningCount(), 0u);
+  EXPECT_EQ(runtime.GetSystem<platform::TweenSystem>().RunningCount(), 0u);
 }
 
 TEST_F(FadeOrderingTest, GraphicAlphaAndFillAmountTweensMultiplyWithTheGroup) {

@@ -28,7 +28,7 @@ class KeyboardFocusTest : public UiFixture {
     platform::Button* b = Focus().Focused();
     return b ? b->GetObject().Name() : "(none)";
   }
-  platform::KeyboardFocus& Focus() { return runtime.System<platform::KeyboardFocus>(); }
+  platform::KeyboardFocus& Focus() { return runtime.GetSystem<platform::KeyboardFocus>(); }
 
   std::vector<std::string> clicks;
 };

@@ -51,7 +51,7 @@ class UiFixture : public RuntimeFixture {
     return *found;
   }
 
-  platform::UiSystem& Ui() { return runtime.System<platform::UiSystem>(); }
+  platform::UiSystem& Ui() { return runtime.GetSystem<platform::UiSystem>(); }
 
   void Tap(platform::Vector2 at) {
     runtime.GetInput().PointerDownAt(at);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "module/common/ImageCache.h"
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataFetcher.h"
@@ -20,11 +21,10 @@ namespace {
 constexpr const char* UsernameKey = "username";
 constexpr const char* EmailKey = "email";
 constexpr const char* VornIdKey = "vorn_id";
-constexpr const char* CrcKey = "crc";
 
 // The run-wide image state, one per runtime.
 struct SharedImages {
-  DataDispatcher::ImageLookup lookup;
+  DataDispatcher::HeadshotLookup lookup;
   std::unordered_set<std::string> downloading;
 };
 
@@ -47,21 +47,14 @@ class PendingDownload {
   bool settled = false;
 };
 
-std::string HeadshotKey(std::string_view url) {
-  std::string key(DataDispatcher::HeadshotsFolder);
-  key += '/';
-  key += url;
-  return key;
-}
-
 }  // namespace
 
-DataDispatcher::ImageLookup& DataDispatcher::UltimateHeadshotLookup(platform::Runtime& runtime) {
-  return runtime.Context().Get<SharedImages>().lookup;
+DataDispatcher::HeadshotLookup& DataDispatcher::UltimateHeadshotLookup(platform::Runtime& runtime) {
+  return runtime.GetContext().Get<SharedImages>().lookup;
 }
 
 std::unordered_set<std::string>& DataDispatcher::CurrentlyDownloading(platform::Runtime& runtime) {
-  return runtime.Context().Get<SharedImages>().downloading;
+  return runtime.GetContext().Get<SharedImages>().downloading;
 }
 
 bool DataDispatcher::UserIsNotDefined() const {
@@ -95,7 +88,7 @@ void DataDispatcher::SubscribeToFetcher() {
 }
 
 void DataDispatcher::ReadIdentity() {
-  const auto& preferences = GetRuntime().Context().Get<platform::Stores>().preferences;
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (preferences) {
     Username = preferences->GetString(UsernameKey);
     Email = preferences->GetString(EmailKey);
@@ -140,15 +133,8 @@ void DataDispatcher::OnConfigReceived(std::string_view message) {
   config->ConfigModel = std::move(parsed.Value);
 
   const Global& global = config->ConfigModel->global;
-  if (const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves) {
-    if (!global.useCache) {
-      if (saves->DirectoryExists(HeadshotsFolder)) saves->DeleteDirectory(HeadshotsFolder);
-    } else if (!saves->Exists(CrcKey)) {
-      saves->SaveString(CrcKey, global.crc);
-    } else if (saves->LoadString(CrcKey) != global.crc) {
-      saves->SaveString(CrcKey, global.crc);
-      if (saves->DirectoryExists(HeadshotsFolder)) saves->DeleteDirectory(HeadshotsFolder);
-    }
+  if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
+    ImageCache::Validate(*saves, global.useCache, global.crc);
   }
   config->ConfigReady.Raise();
 }
@@ -243,20 +229,20 @@ void DataDispatcher::RequestFeedImages(const TargetsDataModel& feed, bool logosO
     RequestImage(LogoUrl(match.awayTeam));
     RequestImage(LogoUrl(match.homeTeam));
   }
-  RequestImage(GetRuntime().Context().Get<Settings>().multipleWinnersIconUrl);
+  RequestImage(GetRuntime().GetContext().Get<Settings>().multipleWinnersIconUrl);
 }
 
 // Most images of a feed are in the lookup already; those need no task at all.
 void DataDispatcher::RequestImage(const std::string& url) {
   platform::Runtime& runtime = GetRuntime();
   const std::string& wanted =
-      url.empty() ? runtime.Context().Get<Settings>().loadingPlaceholderUrl : url;
+      url.empty() ? runtime.GetContext().Get<Settings>().loadingPlaceholderUrl : url;
   if (UltimateHeadshotLookup(runtime).contains(wanted)) return;
   StartTask(GetTexture2DFromURL(wanted));
 }
 
 const std::string& DataDispatcher::LogoUrl(std::string_view teamCode) {
-  logoUrl = GetRuntime().Context().Get<Settings>().logoPrefix;
+  logoUrl = GetRuntime().GetContext().Get<Settings>().logoPrefix;
   for (char c : teamCode) {
     logoUrl += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
@@ -266,7 +252,7 @@ const std::string& DataDispatcher::LogoUrl(std::string_view teamCode) {
 
 bool DataDispatcher::LoadSavedImage(const std::string& url, const std::string& key) {
   platform::Runtime& runtime = GetRuntime();
-  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   if (!saves || !saves->Exists(key)) return false;
   std::optional<std::vector<std::uint8_t>> bytes = saves->LoadBytes(key);
   Image image = bytes ? platform::DecodeImage(*bytes) : nullptr;
@@ -285,15 +271,15 @@ bool DataDispatcher::LoadSavedImage(const std::string& url, const std::string& k
 platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   platform::Runtime& runtime = GetRuntime();
   const platform::WeakRef<DataDispatcher> self = platform::MakeWeak(*this);
-  if (url.empty()) url = runtime.Context().Get<Settings>().loadingPlaceholderUrl;
+  if (url.empty()) url = runtime.GetContext().Get<Settings>().loadingPlaceholderUrl;
   if (UltimateHeadshotLookup(runtime).contains(url)) co_return;
-  const std::string key = HeadshotKey(url);
+  const std::string key = ImageCache::KeyFor(url);
   if (LoadSavedImage(url, key)) co_return;
   if (CurrentlyDownloading(runtime).contains(url)) co_return;
   CurrentlyDownloading(runtime).insert(url);
 
   PendingDownload pending(CurrentlyDownloading(runtime), url);
-  platform::HttpResponse reply = co_await runtime.System<platform::HttpClient>().Get(url);
+  platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().Get(url);
   pending.Settle();
   if (!reply.Succeeded()) {
     runtime.GetLog().Error("[DataDispatcher] image download failed (" +
@@ -307,12 +293,12 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
     co_return;
   }
   image->wrapMode = platform::TextureWrapMode::Clamp;
-  ImageLookup& lookup = UltimateHeadshotLookup(runtime);
+  HeadshotLookup& lookup = UltimateHeadshotLookup(runtime);
   if (lookup.contains(url)) co_return;
   lookup.emplace(url, image);
   if (DataDispatcher* live = self.Get()) live->ImageReady.Raise(url);
   CurrentlyDownloading(runtime).erase(url);
-  if (const auto& saves = runtime.Context().Get<platform::Stores>().saves) {
+  if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
     saves->SaveBytes(key, image->sourceBytes);
   }
 }
@@ -321,7 +307,7 @@ platform::Task DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string 
                                                                     std::string instructionURL) {
   platform::Runtime& runtime = GetRuntime();
   const platform::WeakRef<DataDispatcher> self = platform::MakeWeak(*this);
-  platform::HttpClient& http = runtime.System<platform::HttpClient>();
+  platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
   Image images[2];
   const std::string* urls[2] = {&bgURL, &instructionURL};
   for (int i = 0; i < 2; ++i) {

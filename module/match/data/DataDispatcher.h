@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "module/common/ImageCache.h"
 #include "module/match/data/LeaderboardModel.h"
 #include "module/match/data/LeaderboardPlayerDetails.h"
 #include "module/match/data/TargetsDataModel.h"
@@ -31,10 +32,11 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
   // What the host writes for a user without a name or an e-mail address.
   static constexpr const char* UserNameNotDefined = "UserNameIsNotDefined";
   static constexpr const char* EmailNotDefined = "EmailIsNotDefined";
-  // Save-store folder of the image cache; an image is kept under this + its URL.
-  static constexpr const char* HeadshotsFolder = "headshots";
+  // Save-store folder of the image cache; an image is kept under ImageCache::KeyFor(url).
+  static constexpr const char* HeadshotsFolder = ImageCache::Folder;
 
-  using ImageLookup = std::unordered_map<std::string, std::shared_ptr<platform::Texture2D>>;
+  // Headshots, team logos and the several-winners icon by URL.
+  using HeadshotLookup = std::unordered_map<std::string, std::shared_ptr<platform::Texture2D>>;
   using Image = std::shared_ptr<platform::Texture2D>;
 
   platform::Event<const TargetsDataModel&> TargetDataModelReceived;
@@ -59,7 +61,7 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
 
   // Run-wide, shared by every dispatcher and never cleared: decoded images by URL, and the
   // URLs whose download has begun (a failed one stays, so it is not tried again this run).
-  static ImageLookup& UltimateHeadshotLookup(platform::Runtime& runtime);
+  static HeadshotLookup& UltimateHeadshotLookup(platform::Runtime& runtime);
   static std::unordered_set<std::string>& CurrentlyDownloading(platform::Runtime& runtime);
 
   // True for a user the host marked as having no name or no e-mail address.

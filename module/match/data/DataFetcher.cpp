@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "module/common/ImageCache.h"
 #include "module/common/RequestSignature.h"
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
@@ -29,7 +30,7 @@ bool HasData(const std::string& body) {
 // entries (the feed, the cache tag, the image folder) must not overwrite it.
 bool IsOwnEntry(std::string_view key) {
   const std::string_view folder = DataDispatcher::HeadshotsFolder;
-  return key.empty() || key == DataFetcher::TargetsKey || key == "crc" ||
+  return key.empty() || key == DataFetcher::TargetsKey || key == ImageCache::VersionKey ||
          (key.starts_with(folder) && (key.size() == folder.size() || key[folder.size()] == '/'));
 }
 
@@ -50,8 +51,8 @@ void DataFetcher::Awake() {
                           [this](const std::string& targetName) { OnGetUserPrizes(targetName); });
 
   platform::Runtime& runtime = GetRuntime();
-  const Settings& settings = runtime.Context().Get<Settings>();
-  const auto& preferences = runtime.Context().Get<platform::Stores>().preferences;
+  const Settings& settings = runtime.GetContext().Get<Settings>();
+  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
   configURL =
       preferences ? preferences->GetString(ConfigUrlKey, settings.configUrl) : settings.configUrl;
   dataURL = settings.targetsFeedUrl;
@@ -89,7 +90,7 @@ void DataFetcher::OnConfigReady() {
   userScoreData = endpoints.userScoreData;
   leaderboardDataURL = endpoints.leaderboardData;
 
-  const auto& saves = runtime.Context().Get<platform::Stores>().saves;
+  const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   DataDispatcher* dispatcher = DataDispatcher::Instance(runtime);
   if (model.global.useCache && saves && dispatcher) {
     if (std::optional<std::string> feed = saves->LoadString(TargetsKey)) {
@@ -155,8 +156,8 @@ void DataFetcher::GetUserHistory() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("history",
           platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::HistoryArrived);
@@ -167,8 +168,8 @@ void DataFetcher::GetUserScore() {
   if (user == nullptr) return;
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
-  const std::string sign =
-      SignedRequest::UserData(user->Email, runtime.Context().Get<Settings>().gameServerSecret, ts);
+  const std::string sign = SignedRequest::UserData(
+      user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("score",
           platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
           &DataFetcher::ScoreArrived);
@@ -180,7 +181,7 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
   platform::Runtime& runtime = GetRuntime();
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign = SignedRequest::UserPrize(
-      user->VornID, targetName, runtime.Context().Get<Settings>().gameServerSecret, ts);
+      user->VornID, targetName, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
   Request("prize",
           platform::BuildUrl(
               userPrizeData,
@@ -195,8 +196,8 @@ void DataFetcher::Request(std::string what, std::string url, BodyHandler handler
 
 platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
                                   BodyHandler handler) {
-  platform::HttpResponse reply =
-      co_await GetRuntime().System<platform::HttpClient>().Get(std::move(url), std::move(headers));
+  platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(
+      std::move(url), std::move(headers));
   if (!reply.Succeeded()) {
     GetLog().Error("[DataFetcher] " + what + " request failed (" +
                    std::string(platform::HttpResultName(reply.result)) +
@@ -218,7 +219,7 @@ void DataFetcher::ConfigArrived(std::string body) {
 }
 
 void DataFetcher::FeedArrived(std::string body) {
-  if (const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves) {
+  if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);
   }
   MessageReceived.Raise(body);
@@ -247,7 +248,7 @@ void DataFetcher::HistoryArrived(std::string body) {
     return;
   }
   const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
-  const auto& saves = GetRuntime().Context().Get<platform::Stores>().saves;
+  const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves;
   if (dispatcher && saves) {
     if (IsOwnEntry(dispatcher->Email)) {
       GetLog().Warning("[DataFetcher] the history is not kept: its key would be a store entry");

@@ -8,7 +8,6 @@
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
 #include "module/match/data/DataDispatcher.h"
-#include "module/match/data/WorkerThreads.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpPost.h"
 #include "platform/net/UrlQuery.h"
@@ -25,7 +24,7 @@ void LeaderboardPermission::PostUserPrefrenceToServer(bool IsShareData) {
   }
   if (user->UserIsNotDefined()) return;
 
-  const Settings& settings = runtime.Context().Get<Settings>();
+  const Settings& settings = runtime.GetContext().Get<Settings>();
   const std::string state = IsShareData ? "true" : "false";
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign =
@@ -36,8 +35,8 @@ void LeaderboardPermission::PostUserPrefrenceToServer(bool IsShareData) {
 
   platform::InitializeHttp();
   platform::Log& log = runtime.GetLog();
-  runtime.Context().Get<WorkerThreads>().Start(
-      [url = std::move(url), http = runtime.System<platform::HttpClient>().Settings(), &log] {
+  runtime.GetWorkerThreads().Start(
+      [url = std::move(url), http = runtime.GetSystem<platform::HttpClient>().Settings(), &log] {
         try {
           const platform::HttpResponse reply =
               platform::HttpPost(url, "application/json", std::string(), Timeout, http);
@@ -49,7 +48,8 @@ void LeaderboardPermission::PostUserPrefrenceToServer(bool IsShareData) {
           log.Error(std::string("[LeaderboardPermission] the sharing answer was not sent: ") +
                     failure.what());
         }
-      });
+      },
+      Timeout);
 }
 
 void LeaderboardPermission::SoccerPostUserPrefrenceToServer(bool IsShareData) {

@@ -10,13 +10,13 @@ namespace touchline {
 
 using platform::NextFrame;
 
-ImageLookup& ImageDownloader::UltimateHeadshotLookup(platform::Runtime& runtime) {
-  return runtime.Context().Get<Lookup>().map;
+PictureLookup& ImageDownloader::UltimateHeadshotLookup(platform::Runtime& runtime) {
+  return runtime.GetContext().Get<Lookup>().map;
 }
 
 void ImageDownloader::Start() {
   // Every visit of the match game starts without pictures.
-  UltimateHeadshotLookup(GetRuntime()) = ImageLookup{};
+  UltimateHeadshotLookup(GetRuntime()) = PictureLookup{};
   Config* config = Config::Instance(GetRuntime());
   if (config == nullptr) {
     GetLog().Warning("[ImageDownloader] no Config in the scene; expecting the default count");
@@ -40,14 +40,14 @@ platform::Task ImageDownloader::GetTexture2DFromURL(std::optional<std::string> u
     if (!url || !self) co_return;
   } else if (!UltimateHeadshotLookup(GetRuntime()).contains(*url)) {
     platform::HttpResponse response =
-        co_await GetRuntime().System<platform::HttpClient>().Get(*url);
+        co_await GetRuntime().GetSystem<platform::HttpClient>().Get(*url);
     if (!self) co_return;
     // The error state is not consulted: an error body that is a picture is taken as one, and
     // anything that does not decode (an error page, a cut body) is neither stored nor counted.
     std::shared_ptr<platform::Texture2D> texture = platform::DecodeImage(response.Bytes());
     if (texture == nullptr) co_return;
     texture->wrapMode = platform::TextureWrapMode::Clamp;
-    ImageLookup& lookup = UltimateHeadshotLookup(GetRuntime());
+    PictureLookup& lookup = UltimateHeadshotLookup(GetRuntime());
     // Another request for the same URL may have filled it while this one was downloading.
     if (!lookup.contains(*url)) {
       lookup.emplace(*url, std::move(texture));

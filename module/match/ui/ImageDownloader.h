@@ -14,8 +14,8 @@
 
 namespace touchline {
 
-// Pictures by URL, one texture each.
-using ImageLookup = std::map<std::string, std::shared_ptr<platform::Texture2D>, std::less<>>;
+// The match game's sponsor and prize pictures by URL, one texture each.
+using PictureLookup = std::map<std::string, std::shared_ptr<platform::Texture2D>, std::less<>>;
 
 // Fetches the match game's sponsor and prize pictures once each into a run-wide lookup,
 // announces every arrival and tells when the start-up set is complete.
@@ -27,7 +27,7 @@ class ImageDownloader : public platform::SingletonComponent<ImageDownloader> {
   std::string_view TypeName() const override { return "ImageDownloader"; }
 
   // The pictures fetched so far this visit of the match game.
-  static ImageLookup& UltimateHeadshotLookup(platform::Runtime& runtime);
+  static PictureLookup& UltimateHeadshotLookup(platform::Runtime& runtime);
 
   // Brings one picture into the lookup. The caller runs it on its own component, so it ends with
   // that component. An absent URL does nothing; an empty one only makes the completion check.
@@ -43,7 +43,7 @@ class ImageDownloader : public platform::SingletonComponent<ImageDownloader> {
 
  private:
   struct Lookup {
-    ImageLookup map;
+    PictureLookup map;
   };
 
   void CheckAllDownloaded();

@@ -71,7 +71,7 @@ void ServerLoadImage::OnImageDownloadingDone(const std::string& url) {
 void ServerLoadImage::ShowIfDownloaded() {
   platform::RawImage* image = rawImage.Get();
   if (image == nullptr) return;
-  const ImageLookup& lookup = ImageDownloader::UltimateHeadshotLookup(GetRuntime());
+  const PictureLookup& lookup = ImageDownloader::UltimateHeadshotLookup(GetRuntime());
   if (auto found = lookup.find(imageURL); found != lookup.end()) image->SetTexture(found->second);
 }
 
