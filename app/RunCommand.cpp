@@ -19,6 +19,7 @@
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
 #include "platform/json/ProcessStateRegistry.h"
+#include "platform/media/MediaSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -222,6 +223,8 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
   platform::HttpSettings httpSettings = http.Settings();
   httpSettings.caBundlePath = settings.caBundle;
   http.SetSettings(httpSettings);
+  // Videos and sounds are kept with the stores, so a second run plays them without fetching.
+  runtime->GetContext().Get<platform::MediaSettings>().cacheFolder = options.dataDir / "media";
 
   return std::nullopt;
 }

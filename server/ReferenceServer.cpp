@@ -80,6 +80,7 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
     server->store->LoadScenario(scenario, false);
     server->pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    server->clips = std::make_unique<ClipCatalog>();
   } catch (const std::exception& e) {
     *error = e.what();
     return nullptr;
@@ -103,7 +104,7 @@ bool ReferenceServer::Listen(std::string* error) {
     http = std::make_unique<httplib::Server>();
   }
   context = std::make_unique<RouteContext>(
-      RouteContext{*store, *pictures, urls, secrets, signatures, clock,
+      RouteContext{*store, *pictures, *clips, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);

@@ -78,6 +78,7 @@ class ReferenceServer {
   int port = 0;
   std::unique_ptr<Store> store;
   std::unique_ptr<PictureCatalog> pictures;
+  std::unique_ptr<ClipCatalog> clips;
   FaultInjector faults;
   SignatureCheck signatures;
   std::unique_ptr<RouteContext> context;

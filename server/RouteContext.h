@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Clock.h"
+#include "server/ClipCatalog.h"
 #include "server/Documents.h"
 #include "server/PictureCatalog.h"
 #include "server/Secrets.h"
@@ -18,6 +19,7 @@ namespace touchline::server {
 struct RouteContext {
   Store& store;
   PictureCatalog& pictures;
+  ClipCatalog& clips;
   const ServerUrls& urls;
   const Secrets& secrets;
   const SignatureCheck& signatures;
