@@ -40,6 +40,10 @@ double VideoPlayer::Length() const {
   return length;
 }
 
+double VideoPlayer::BufferedSeconds() const {
+  return stream ? stream->Ahead() : 0;
+}
+
 double VideoPlayer::Time() const {
   return time - passes * length;
 }
@@ -228,7 +232,11 @@ void VideoPlayer::Update() {
     Fail(why);
     return;
   }
-  if (!playing) return;
+  if (!playing) {
+    // A picture due when it paused still shows once decoded.
+    ShowDue();
+    return;
+  }
   // The frame Play() was called in does not count towards playback.
   if (GetRuntime().FrameCount() != playFrame) time += GetRuntime().DeltaTime();
   ShowDue();

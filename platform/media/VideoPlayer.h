@@ -71,6 +71,8 @@ class VideoPlayer : public Component, private AudioVoice {
   // The picture shown, made when the first one is decoded.
   const std::shared_ptr<Texture2D>& Texture() const { return texture; }
   std::uint64_t FramesShown() const { return framesShown; }
+  // Seconds decoded ahead of playback (of sound, or of pictures for a silent video).
+  double BufferedSeconds() const;
 
   Event<VideoPlayer&> prepareCompleted;
   // At the end of the video: once when it stops there, at every pass when it loops.

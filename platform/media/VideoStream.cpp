@@ -57,6 +57,15 @@ double VideoStream::Length() const {
   return length;
 }
 
+double VideoStream::Ahead() const {
+  std::lock_guard lock(mutex);
+  if (!info.hasAudio) {
+    return info.frameRate > 0 ? static_cast<double>(frames.size()) / info.frameRate : 0;
+  }
+  const std::uint64_t soundEnd = soundStart + sound.size() / AudioChannels;
+  return soundEnd > soundCursor ? static_cast<double>(soundEnd - soundCursor) / AudioSampleRate : 0;
+}
+
 bool VideoStream::Wanted() const {
   if (stopping || decoderEnded || status == Status::Failed) return false;
   const std::uint64_t soundEnd = soundStart + sound.size() / AudioChannels;

@@ -41,6 +41,8 @@ class VideoStream {
   // Where the clip ends, in playback seconds: its length once known, 0 before. With looping it
   // is the end of the first pass.
   double Length() const;
+  // How much is decoded ahead of playback: seconds of sound (of pictures for a silent video).
+  double Ahead() const;
 
  private:
   void Run();
