@@ -15,6 +15,8 @@
 #include "app/Script.h"
 #include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/bundles/BundleSettings.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -241,6 +243,10 @@ std::optional<std::string> ModuleRun::OpenFrontEnd() {
   std::string error;
   frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
   if (!frontEnd) return error;
+  // A person at a window gets the browser; every other run only records the links.
+  runtime->GetContext().Get<platform::LinkOpener>().SetMode(
+      frontEnd->Windowed() ? platform::LinkOpener::Mode::Launch
+                           : platform::LinkOpener::Mode::Record);
   if (script) {
     player.emplace(
         std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },
@@ -266,7 +272,10 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  // The embedded server's port changes from run to run, so its bundles' base is written anew.
+  if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
   runtime->GetContext().Get<platform::Stores>() = std::move(stores);
+  runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
   return std::nullopt;
 }
 

@@ -43,8 +43,10 @@ struct Settings {
   std::string targetsFeedUrl;          // targets feed until the configuration names one
   std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
+  std::string headshotPlaceholderUrl;  // a player card's headshot when the feed names none
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
+  std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
@@ -59,8 +61,10 @@ struct Settings {
                       JsonField{"targetsFeedUrl", &Settings::targetsFeedUrl},
                       JsonField{"goalOfTheSeasonFeedUrl", &Settings::goalOfTheSeasonFeedUrl},
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},
+                      JsonField{"headshotPlaceholderUrl", &Settings::headshotPlaceholderUrl},
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
+                      JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},

@@ -175,6 +175,15 @@ Screen& MakeScreen(Object& parent, std::string name, bool visible) {
   return object.AddComponent<Screen>();
 }
 
+// The header's way out: a touch target larger than its drawn arrow.
+platform::Button& MakeBackButton(Object& header) {
+  platform::Image& target =
+      MakeImage(header, "BackButton", "", {Look::ButtonHeight, Look::ButtonHeight}, {},
+                platform::Color::Clear());
+  MakeImage(target.GetObject(), "Icon", "icon_back", {72, 72}).SetRaycastTarget(false);
+  return target.GetObject().AddComponent<platform::Button>();
+}
+
 Object& MakeHeader(Object& canvas) {
   Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
   auto& rect = *header.GetComponent<platform::RectTransform>();
@@ -237,8 +246,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
   mediator.shareScreen = &shareScreen;
 
   auto& hint = MakeScreen<HintScreen>(canvas, "HintScreen", false);
-  platform::Image& card =
-      MakeImage(hint.GetObject(), "HintCard", "panel", {840, 560}, {0, -40});
+  platform::Image& card = MakeImage(hint.GetObject(), "HintCard", "panel", {840, 560}, {0, -40});
   card.SetRaycastTarget(false);
   Object& hintCard = card.GetObject();
   Object& icon = MakeElement(hintCard, "Icon", {320, 320}, {0, 80});
@@ -272,7 +280,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
 
   // Above every panel, so that back works while the pictures are still loading.
   Object& header = MakeHeader(canvas);
-  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {0, 0});
+  platform::Button& back = MakeBackButton(header);
   auto& backRect = *back.GetComponent<platform::RectTransform>();
   backRect.SetAnchors({0, 0.5f}, {0, 0.5f});
   backRect.SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2 - 24, 0});

@@ -15,6 +15,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingList.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -84,7 +85,8 @@ void CanvasPass::Walk(Object& object, float alpha, Squeeze squeeze) {
       alpha *= group->Alpha();
     } else if (auto* b = dynamic_cast<const Button*>(c); b && b->Enabled()) {
       button = b;
-    } else if (dynamic_cast<const RecyclingList*>(c) && c->Enabled()) {
+    } else if ((dynamic_cast<const RecyclingList*>(c) || dynamic_cast<const RectMask*>(c)) &&
+               c->Enabled()) {
       clipsChildren = true;
     }
   }
@@ -247,13 +249,10 @@ const TextLayout& CanvasPass::LayoutFor(const Text& label, const TextRequest& re
   auto [found, made] = texts.try_emplace(&label);
   TextEntry& entry = found->second;
   const TextRequest& old = entry.request;
-  const bool same =
-      !made && !entry.life.expired() && entry.text == label.Value() && old.bold == request.bold &&
-      old.fontSize == request.fontSize && old.scale == request.scale &&
-      old.width == request.width && old.height == request.height &&
-      old.horizontal == request.horizontal && old.vertical == request.vertical &&
-      old.wrap == request.wrap && old.bestFit == request.bestFit &&
-      old.bestFitMinSize == request.bestFitMinSize && old.lineSpacing == request.lineSpacing;
+  const bool same = !made && !entry.life.expired() && entry.text == label.Value() &&
+                    old.bold == request.bold && old.fontSize == request.fontSize &&
+                    old.scale == request.scale && old.width == request.width &&
+                    old.height == request.height && old.placement == request.placement;
   if (!same) {
     entry.life = label.Life();
     entry.text = label.Value();
@@ -278,12 +277,7 @@ void CanvasPass::DrawText(const Text& label, const RectTransform& rect, const Pl
   request.scale = width / size.x;
   request.width = width;
   request.height = height;
-  request.horizontal = label.Horizontal();
-  request.vertical = label.Vertical();
-  request.wrap = label.Wrap();
-  request.bestFit = label.BestFit();
-  request.bestFitMinSize = label.BestFitMinSize();
-  request.lineSpacing = label.LineSpacing();
+  request.placement = label.Placement();
   const TextLayout& layout = LayoutFor(label, request);
 
   // Glyph quads in the rect's own pixel frame; snapped to whole pixels when it is upright.

@@ -132,20 +132,21 @@ struct TextEngine::Impl {
       const std::size_t newline = rest.find('\n');
       const std::size_t begin = shaped.size();
       Shape(f, rest.substr(0, newline));
-      BreakParagraph(begin, shaped.size(), request.width, request.wrap);
+      BreakParagraph(begin, shaped.size(), request.width, request.placement.wrap);
       if (newline == std::string_view::npos) break;
       rest.remove_prefix(newline + 1);
     }
 
     const float ascender = static_cast<float>(f.face->size->metrics.ascender) / 64.0f;
     const float descender = -static_cast<float>(f.face->size->metrics.descender) / 64.0f;
-    const float lineHeight = std::round(static_cast<float>(pixelSize) * request.lineSpacing);
+    const float lineHeight =
+        std::round(static_cast<float>(pixelSize) * request.placement.lineSpacing);
     const float contentHeight =
         static_cast<float>(lines.size() - 1) * lineHeight + ascender + descender;
     float top = request.height;
-    if (request.vertical == VerticalAlignment::Middle) {
+    if (request.placement.vertical == VerticalAlignment::Middle) {
       top = (request.height + contentHeight) / 2;
-    } else if (request.vertical == VerticalAlignment::Bottom) {
+    } else if (request.placement.vertical == VerticalAlignment::Bottom) {
       top = contentHeight;
     }
 
@@ -155,9 +156,9 @@ struct TextEngine::Impl {
     for (const Line& line : lines) {
       widest = std::max(widest, line.width);
       float x = 0;
-      if (request.horizontal == HorizontalAlignment::Center) {
+      if (request.placement.horizontal == HorizontalAlignment::Center) {
         x = (request.width - line.width) / 2;
-      } else if (request.horizontal == HorizontalAlignment::Right) {
+      } else if (request.placement.horizontal == HorizontalAlignment::Right) {
         x = request.width - line.width;
       }
       x = std::round(x);
@@ -212,8 +213,9 @@ void TextEngine::Layout(const TextRequest& request, TextLayout& out) {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
   };
   int size = std::max(1, request.fontSize);
-  const int smallest = std::clamp(request.bestFitMinSize, 1, size);
-  while (!impl->LayoutAt(request, pixels(size), out) && request.bestFit && size > smallest) {
+  const int smallest = std::clamp(request.placement.bestFitMinSize, 1, size);
+  while (!impl->LayoutAt(request, pixels(size), out) && request.placement.bestFit &&
+         size > smallest) {
     --size;
   }
   out.fontSize = size;

@@ -20,12 +20,7 @@ struct TextRequest {
   int fontSize = 14;
   float scale = 1;
   float width = 0, height = 0;
-  HorizontalAlignment horizontal = HorizontalAlignment::Center;
-  VerticalAlignment vertical = VerticalAlignment::Middle;
-  bool wrap = true;
-  bool bestFit = false;
-  int bestFitMinSize = 10;
-  float lineSpacing = 1.25f;
+  TextPlacement placement;
 };
 
 // A glyph at its pen position on the baseline, in pixels from the rect's lower-left corner.

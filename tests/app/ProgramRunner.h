@@ -30,6 +30,9 @@ inline Outcome RunCommandLine(std::vector<std::string> args,
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    // Runs are headless wherever the tests run, unless a test brings a display of its own.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);

@@ -11,6 +11,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/portal/PortalFixture.h"
+#include "tests/portal/SceneObjects.h"
 #include "tests/renderer/RenderFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,13 +40,7 @@ class InstructionsShotTest : public RenderFixture, public PortalServers {
 
   template <class T>
   T& Find(std::string_view name) {
-    platform::Object* object = runtime.FindObject(name);
-    T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
-    if (found == nullptr) {
-      ADD_FAILURE() << "the scene has no " << name;
-      std::abort();
-    }
-    return *found;
+    return FindInScene<T>(runtime, name);
   }
 };
 

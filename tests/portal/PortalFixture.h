@@ -17,24 +17,21 @@
 #include "module/portal/PortalMediator.h"
 #include "platform/storage/Stores.h"
 #include "server/ReferenceServer.h"
+#include "tests/match_ui/ImageFixture.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
 
-// For the whole suite: the reference server for real pictures and the portal's own document,
-// and a loopback server answering each path with whatever body a test gives it. Both outlive
-// every test's runtime, so pooled connections close before they stop.
-class PortalServers {
+// For the whole suite: the reference server for real pictures and the portal's own document
+// (as the match game's image tests use it), and a loopback server answering each path with
+// whatever body a test gives it. Both outlive every test's runtime, so pooled connections close
+// before they stop.
+class PortalServers : public ImageServer {
  protected:
   static void StartServers() {
-    folder = std::make_unique<TempFolder>();
-    server::ServerOptions options;
-    options.dataDir = folder->Path() / "data";
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_NE(server, nullptr) << error;
+    StartServer();
     bodies = std::make_unique<LoopbackServer>();
     bodies->Server().Get(R"(/(.*))", [](const httplib::Request& request, httplib::Response& out) {
       std::lock_guard lock(mutex);
@@ -50,14 +47,9 @@ class PortalServers {
   }
   static void StopServers() {
     bodies.reset();
-    server.reset();
-    folder.reset();
+    StopServer();
   }
 
-  // A picture the reference server draws, by its path below img/.
-  static std::string Picture(const std::string& path) {
-    return server->FilesUrl() + "/img/" + path;
-  }
   // The URL at which the loopback server now answers `body`.
   static std::string Serve(const std::string& path, std::string body, int status = 200,
                            std::string contentType = "application/json") {
@@ -65,9 +57,6 @@ class PortalServers {
     replies[path] = Reply{status, std::move(body), std::move(contentType)};
     return bodies->Url(path);
   }
-
-  static inline std::unique_ptr<server::ReferenceServer> server;
-  static inline std::unique_ptr<TempFolder> folder;
 
  private:
   struct Reply {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "tests/portal/PortalFixture.h"
+#include "tests/portal/SceneObjects.h"
 
 namespace touchline::testing {
 namespace {
@@ -31,13 +31,7 @@ class PortalSceneTest : public PortalFixture {
   }
   template <class T>
   T& Find(std::string_view name) {
-    platform::Object* object = runtime.FindObject(name);
-    T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
-    if (found == nullptr) {
-      ADD_FAILURE() << "the scene has no " << name;
-      std::abort();
-    }
-    return *found;
+    return FindInScene<T>(runtime, name);
   }
   float Opacity(std::string_view panel) { return Find<platform::CanvasGroup>(panel).Alpha(); }
   OnboardingScreen::Step Step() { return Find<OnboardingScreen>("OnboardingScreen").CurrentStep(); }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/portal/SceneObjects.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,13 +58,7 @@ class PortalScreensTest : public RuntimeFixture {
   }
   template <class T>
   T& Find(std::string_view name) {
-    platform::Object* object = runtime.FindObject(name);
-    T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
-    if (found == nullptr) {
-      ADD_FAILURE() << "the scene has no " << name;
-      std::abort();
-    }
-    return *found;
+    return FindInScene<T>(runtime, name);
   }
   // As the flow does once the start-up pictures are in: the loading panel goes, onboarding
   // begins.
@@ -189,7 +183,7 @@ TEST_F(PortalScreensTest, ExitLumoQuitsTheHostsActivityThenTheModule) {
   auto host = std::make_shared<platform::RecordingHostBridge>();
   runtime.GetContext().Get<platform::HostConnection>().bridge = host;
   runtime.GetContext().Get<platform::Stores>().preferences->SetString("lumo_dispatcher_package",
-                                                                   "host.PortalDispatcher");
+                                                                      "host.PortalDispatcher");
   Open();
   host->Clear();
   Find<NativeAnalytics>("NativeAnalytics").exitLumo();

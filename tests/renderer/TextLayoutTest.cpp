@@ -59,8 +59,8 @@ TEST_F(TextLayoutTest, AlignmentsPlaceTheLineInTheRect) {
     request.fontSize = 40;
     request.width = 600;
     request.height = 300;
-    request.horizontal = c.h;
-    request.vertical = c.v;
+    request.placement.horizontal = c.h;
+    request.placement.vertical = c.v;
     const auto layout = Layout(request);
     ASSERT_EQ(layout.glyphs.size(), 4u);
     EXPECT_GE(Left(layout), c.minX);
@@ -77,11 +77,11 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
   request.width = 300;
   request.height = 1000;
   EXPECT_GE(Layout(request).lines, 3);
-  request.wrap = false;
+  request.placement.wrap = false;
   EXPECT_EQ(Layout(request).lines, 1);
   EXPECT_FALSE(Layout(request).fits);
 
-  request.wrap = true;
+  request.placement.wrap = true;
   request.text = "Supercalifragilisticexpialidocious";
   const auto broken = Layout(request);
   EXPECT_GE(broken.lines, 2);
@@ -97,20 +97,20 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
   request.fontSize = 64;
   request.width = 400;
   request.height = 80;
-  request.bestFit = true;
-  request.bestFitMinSize = 12;
+  request.placement.bestFit = true;
+  request.placement.bestFitMinSize = 12;
   const auto fitted = Layout(request);
   EXPECT_TRUE(fitted.fits);
   EXPECT_LT(fitted.fontSize, 64);
   EXPECT_GE(fitted.fontSize, 12);
 
-  request.bestFitMinSize = 60;  // cannot fit that large: stops at the minimum
+  request.placement.bestFitMinSize = 60;  // cannot fit that large: stops at the minimum
   const auto floor = Layout(request);
   EXPECT_EQ(floor.fontSize, 60);
   EXPECT_FALSE(floor.fits);
 
   request.scale = 0.5f;  // the same canvas size on a half-size screen
-  request.bestFit = false;
+  request.placement.bestFit = false;
   EXPECT_EQ(Layout(request).pixelSize, 32);
 }
 
