@@ -396,7 +396,10 @@ void MeshPass::DrawWorldCanvases(RenderFrame& frame, const Camera& camera,
     if (!canvas->IsRoot() || !canvas->IsWorldSpace() || !canvas->IsActiveAndEnabled()) continue;
     const int layer = canvas->GetObject().Layer();
     if (layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) == 0) continue;
-    WalkPanel(frame, canvas->GetObject(), 1, viewProjection);
+    // A panel's own root may fade it as a whole.
+    const Object* holder = canvas->GetObject().Parent();
+    WalkPanel(frame, canvas->GetObject(), holder ? CanvasGroup::AlphaAt(*holder) : 1,
+              viewProjection);
   }
 }
 

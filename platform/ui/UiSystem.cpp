@@ -133,6 +133,8 @@ Object* UiSystem::RaycastAt(Vector2 screenPoint) const {
   float nearest = Unbounded;
   for (Canvas* canvas : CanvasesInDrawOrder()) {
     if (!canvas->IsRoot() || !canvas->IsActiveAndEnabled() || !canvas->IsWorldSpace()) continue;
+    const Object* holder = canvas->GetObject().Parent();
+    if (holder && !CanvasGroup::BlocksRaycastsAt(*holder)) continue;
     const auto met = MeetCanvas(*canvas, screenPoint, runtime.GetScreen());
     if (!met || met->second >= nearest) continue;
     Object* hit = nullptr;

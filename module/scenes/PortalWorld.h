@@ -1,0 +1,52 @@
+#pragma once
+
+namespace touchline::platform {
+class ARSession;
+class Camera;
+class MeshRenderer;
+class Object;
+class Runtime;
+class VideoPlayer;
+}  // namespace touchline::platform
+
+namespace touchline::ARPortalSubmodule {
+class HotspotController;
+class PortalCameraController;
+class PortalController;
+class Skydome;
+}  // namespace touchline::ARPortalSubmodule
+
+namespace touchline::scenes {
+
+// Physics and render layers of the portal's world.
+namespace PortalLayers {
+// The room the AR tracking sees: drawn first, by a camera of its own, as a phone shows its
+// camera's picture behind everything virtual.
+inline constexpr int Room = 8;
+// The sky dome, which the hotspot raycast looks for.
+inline constexpr int Dome = 9;
+}  // namespace PortalLayers
+
+// What the rest of the portal scene wires to the 3D world.
+struct PortalWorld {
+  platform::Object* arCamera = nullptr;
+  platform::Camera* camera = nullptr;
+  ARPortalSubmodule::PortalController* controller = nullptr;
+  ARPortalSubmodule::PortalCameraController* doorway = nullptr;
+  ARPortalSubmodule::HotspotController* hotspots = nullptr;
+  ARPortalSubmodule::Skydome* skydome = nullptr;
+  platform::MeshRenderer* doorRenderer = nullptr;
+  platform::VideoPlayer* portalFire = nullptr;
+  platform::Object* planelessPortal = nullptr;
+  platform::Object* dome = nullptr;
+  platform::Object* portalPlane = nullptr;
+};
+
+// The AR side of the portal scene: the tracked room (simulated on the desktop) with its plane
+// search and raycasts, the AR camera, and the portal itself, inactive until it is placed: the
+// hexagonal stone frame with the door beside it, the fire ring that plays the opening video,
+// the door plane that marks the stencil, its doorway trigger, and the sky dome with its hotspot
+// panels.
+PortalWorld BuildPortalWorld(platform::Runtime& runtime);
+
+}  // namespace touchline::scenes
