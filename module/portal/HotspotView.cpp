@@ -11,6 +11,7 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 
 namespace touchline::ARPortalSubmodule {
@@ -86,6 +87,13 @@ void HotspotView::SetActive(bool value) {
     return;
   }
   ShowScreen.Raise();
+  // The touch that opened the panel lands where its picture now is; it must not also tap it.
+  if (GetRuntime().GetInput().PointerHeld()) {
+    if (platform::CanvasGroup* group = ScreenCG()) {
+      group->SetBlocksRaycasts(false);
+      waitingForRelease = true;
+    }
+  }
   platform::Object* video = videoPlayer ? &videoPlayer->GetObject() : nullptr;
   platform::Object* picture = image ? &image->GetObject() : nullptr;
   if (currentModel.contentType == "image") {
@@ -100,6 +108,14 @@ void HotspotView::SetActive(bool value) {
 
 void HotspotView::OnClickClose() {
   Close.Raise();
+}
+
+void HotspotView::Update() {
+  if (!waitingForRelease || GetRuntime().GetInput().PointerHeld()) return;
+  waitingForRelease = false;
+  if (platform::CanvasGroup* group = ScreenCG(); group && group->Interactable()) {
+    group->SetBlocksRaycasts(true);
+  }
 }
 
 void HotspotView::FixedUpdate() {

@@ -43,12 +43,16 @@ class HotspotView : public GameScreen {
  protected:
   void Start() override;
   void FixedUpdate() override;
+  void Update() override;
 
  private:
   void Track(std::string_view typeMajor, std::string_view typeMinor, std::string_view resourceMajor,
              std::string_view resourceMinor);
   platform::Material* PictureMaterial() const;
   platform::Material* VideoMaterial() const;
+
+  // The finger that opened the panel is still down: until it lifts, the panel lets it through.
+  bool waitingForRelease = false;
 };
 
 }  // namespace touchline::ARPortalSubmodule

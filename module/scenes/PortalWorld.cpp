@@ -39,23 +39,42 @@ namespace property = platform::MaterialProperty;
 
 namespace {
 
-// The door opening: a hexagon of this radius (corner to centre), its centre this high.
-constexpr float OpeningRadius = 1.0f;
-constexpr float OpeningHeight = 1.0f;
-constexpr float FrameWidth = 0.25f;
+using PortalShape::CentreHeight;
+using PortalShape::HalfHeight;
+using PortalShape::HalfWidth;
+constexpr float FrameWidth = 0.22f;
 constexpr float FrameDepth = 0.25f;
-// The opening video's ring of fire lies at 0.72 of the picture's half width.
-constexpr float FireRadius = 1.75f;
-// How far in front of the camera the portal opens.
-constexpr float PortalDistance = 2.5f;
+// How far in front of the camera the portal opens: a phone's narrow view across sees it whole.
+constexpr float PortalDistance = 3.5f;
 constexpr int DoorStencil = 1;
 
-// A solid hexagonal frame around the z axis, its faces outward.
-Mesh HexFrame(float inner, float outer, float depth) {
+// Corner `i` of the opening's hexagon (standing on a corner), grown by `grow` all round.
+Vector3 HexCorner(int i, float grow, float z) {
+  const float angle = std::numbers::pi_v<float> * (0.5f + static_cast<float>(i % 6) / 3);
+  return {(HalfWidth + grow) * std::cos(angle), (HalfHeight + grow) * std::sin(angle), z};
+}
+
+// The opening itself, facing -z (towards the user).
+Mesh HexOpening() {
   Mesh mesh;
-  const auto corner = [](int i, float radius, float z) {
-    const float angle = static_cast<float>(i % 6) * std::numbers::pi_v<float> / 3;
-    return Vector3{radius * std::cos(angle), radius * std::sin(angle), z};
+  mesh.Vertices.push_back({0, 0, 0});
+  mesh.Uv.push_back({0.5f, 0.5f});
+  for (int i = 0; i < 6; ++i) {
+    const Vector3 p = HexCorner(i, 0, 0);
+    mesh.Vertices.push_back(p);
+    mesh.Uv.push_back({0.5f + p.x / (2 * HalfWidth), 0.5f + p.y / (2 * HalfHeight)});
+  }
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    mesh.Triangles.insert(mesh.Triangles.end(), {0, 1 + (i + 1) % 6, 1 + i});
+  }
+  return mesh;
+}
+
+// A solid frame round the opening, `width` wide and `depth` deep, its faces outward.
+Mesh HexFrame(float width, float depth) {
+  Mesh mesh;
+  const auto corner = [width](int i, bool outer, float z) {
+    return HexCorner(i, outer ? width : 0, z);
   };
   const auto quad = [&mesh](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     const auto first = static_cast<std::uint32_t>(mesh.Vertices.size());
@@ -67,14 +86,14 @@ Mesh HexFrame(float inner, float outer, float depth) {
   const float front = -depth / 2, back = depth / 2;
   for (int i = 0; i < 6; ++i) {
     // Front (towards -z), back, the outer rim and the inner rim of one side.
-    quad(corner(i, inner, front), corner(i + 1, inner, front), corner(i + 1, outer, front),
-         corner(i, outer, front));
-    quad(corner(i, outer, back), corner(i + 1, outer, back), corner(i + 1, inner, back),
-         corner(i, inner, back));
-    quad(corner(i, outer, front), corner(i + 1, outer, front), corner(i + 1, outer, back),
-         corner(i, outer, back));
-    quad(corner(i, inner, back), corner(i + 1, inner, back), corner(i + 1, inner, front),
-         corner(i, inner, front));
+    quad(corner(i, false, front), corner(i + 1, false, front), corner(i + 1, true, front),
+         corner(i, true, front));
+    quad(corner(i, true, back), corner(i + 1, true, back), corner(i + 1, false, back),
+         corner(i, false, back));
+    quad(corner(i, true, front), corner(i + 1, true, front), corner(i + 1, true, back),
+         corner(i, true, back));
+    quad(corner(i, false, back), corner(i + 1, false, back), corner(i + 1, false, front),
+         corner(i, false, front));
   }
   return mesh;
 }
@@ -195,18 +214,21 @@ void BuildTracking(platform::Runtime& runtime, Object& origin, PortalWorld& worl
 // The portal placed in front of the user: everything but the dome turns to face them.
 void BuildPlanelessPortal(platform::Runtime& runtime, Object& root, PortalWorld& world) {
   Object& hex = runtime.CreateObject("HexParent", &root);
-  hex.GetTransform().SetLocalPosition({0, OpeningHeight, 0});
+  hex.GetTransform().SetLocalPosition({0, CentreHeight, 0});
 
   Object& fire = runtime.CreateObject("PortalFire", &hex);
   auto fireMaterial = MakeMaterial("PortalFire", platform::ShaderName::Unlit);
   fireMaterial->SetRenderQueue(platform::RenderQueue::Transparent + 10);
-  // Flames add their light; the video's black leaves what is behind.
+  // Flames brighten what is behind them (a screen blend); the video's black leaves it as it is.
   fireMaterial->SetInt(property::SrcBlend, 1);
-  fireMaterial->SetInt(property::DstBlend, 1);
+  fireMaterial->SetInt(property::DstBlend, 6);
+  fireMaterial->SetColor({0.9f, 0.9f, 0.9f, 1});
   fireMaterial->SetInt(property::ZWrite, 0);
   fireMaterial->SetInt(property::CullMode, 0);
+  // The video's round ring of flames, drawn out to the opening's shape.
+  fire.GetTransform().SetLocalScale({HalfWidth / HalfHeight, 1, 1});
   MeshRenderer& fireRenderer =
-      AddRenderer(fire, platform::MeshShapes::Ring(OpeningRadius * 0.95f, FireRadius, 96),
+      AddRenderer(fire, platform::MeshShapes::Ring(HalfHeight * 0.9f, PortalShape::FireReach, 96),
                   std::move(fireMaterial));
   fireRenderer.SetEnabled(false);
   auto& video = fire.AddComponent<platform::VideoPlayer>();
@@ -217,9 +239,7 @@ void BuildPlanelessPortal(platform::Runtime& runtime, Object& root, PortalWorld&
   stoneMaterial->SetColor({1, 1, 1, 0});
   stoneMaterial->SetTexture(property::MainTex, StoneTexture());
   stoneMaterial->SetRenderQueue(platform::RenderQueue::Transparent);
-  AddRenderer(stone, HexFrame(OpeningRadius, OpeningRadius + FrameWidth, FrameDepth),
-              std::move(stoneMaterial))
-      .GetMaterial();
+  AddRenderer(stone, HexFrame(FrameWidth, FrameDepth), std::move(stoneMaterial)).GetMaterial();
 
   // The door plane: invisible, it marks where the opening covers the screen.
   Object& plane = runtime.CreateObject("PortalPlane", &hex);
@@ -232,23 +252,24 @@ void BuildPlanelessPortal(platform::Runtime& runtime, Object& root, PortalWorld&
   planeMaterial->SetInt(property::StencilComp, 8);  // always
   planeMaterial->SetInt(property::StencilOp, 2);    // replace
   planeMaterial->SetInt(property::CullMode, 2);
-  AddRenderer(plane, platform::MeshShapes::Ring(0, OpeningRadius, 6), std::move(planeMaterial))
-      .GetMaterial();
+  AddRenderer(plane, HexOpening(), std::move(planeMaterial)).GetMaterial();
   auto& trigger = plane.AddComponent<platform::BoxTriggerVolume>();
-  trigger.SetSize({2 * OpeningRadius, 2 * OpeningRadius, 1.0f});
+  trigger.SetSize({2 * HalfWidth, 2 * HalfHeight, 1.0f});
   trigger.SetColliderTag(ARPortalSubmodule::PortalCameraController::MainCameraTag);
   auto& doorway = plane.AddComponent<ARPortalSubmodule::PortalCameraController>();
 
   // The door itself stands open beside the frame.
   Object& door = runtime.CreateObject("PortalDoor", &hex);
-  door.GetTransform().SetLocalPosition({-(OpeningRadius + FrameWidth + 0.35f), -0.05f, 0.35f});
-  door.GetTransform().SetLocalEulerAngles({0, -70, 0});
+  constexpr float DoorWidth = 0.8f, DoorHeight = 1.9f;
+  door.GetTransform().SetLocalPosition(
+      {-(HalfWidth + FrameWidth + 0.35f), DoorHeight / 2 - CentreHeight, -0.3f});
+  door.GetTransform().SetLocalEulerAngles({0, 75, 0});
   auto doorMaterial = MakeMaterial("PortalDoor", platform::ShaderName::Lit);
   doorMaterial->SetColor({0.55f, 0.36f, 0.2f, 1});
   doorMaterial->SetTexture(property::BumpMap, DoorNormals());
   doorMaterial->SetTexture(property::MetallicGlossMap, DoorMetalGloss());
-  MeshRenderer& doorRenderer =
-      AddRenderer(door, platform::MeshShapes::Box({0.9f, 1.9f, 0.06f}), std::move(doorMaterial));
+  MeshRenderer& doorRenderer = AddRenderer(
+      door, platform::MeshShapes::Box({DoorWidth, DoorHeight, 0.06f}), std::move(doorMaterial));
   doorRenderer.GetMaterial();
 
   world.controller->hexParent = &hex.GetTransform();
@@ -302,11 +323,10 @@ void BuildDome(platform::Runtime& runtime, PortalWorld& world) {
 void BuildPlanePortal(platform::Runtime& runtime, PortalWorld& world) {
   Object& portal = runtime.CreateObject("ARPortal");
   Object& frame = runtime.CreateObject("Frame", &portal);
-  frame.GetTransform().SetLocalPosition({0, OpeningHeight, 0});
+  frame.GetTransform().SetLocalPosition({0, CentreHeight, 0});
   auto material = MakeMaterial("ARPortalStone", platform::ShaderName::Lit);
   material->SetTexture(property::MainTex, StoneTexture());
-  AddRenderer(frame, HexFrame(OpeningRadius, OpeningRadius + FrameWidth, FrameDepth),
-              std::move(material));
+  AddRenderer(frame, HexFrame(FrameWidth, FrameDepth), std::move(material));
   portal.SetActive(false);
   world.controller->arPortal = &portal;
 }

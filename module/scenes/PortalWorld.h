@@ -27,6 +27,15 @@ inline constexpr int Room = 8;
 inline constexpr int Dome = 9;
 }  // namespace PortalLayers
 
+// The door opening: a hexagon standing on a corner, this far from its centre across and up,
+// the centre this high above the floor; the fire ring reaches this far up from it.
+namespace PortalShape {
+inline constexpr float HalfWidth = 0.7f;
+inline constexpr float HalfHeight = 1.05f;
+inline constexpr float CentreHeight = 1.1f;
+inline constexpr float FireReach = 1.65f;
+}  // namespace PortalShape
+
 // What the rest of the portal scene wires to the 3D world.
 struct PortalWorld {
   platform::Object* arCamera = nullptr;

@@ -18,6 +18,7 @@ namespace {
 constexpr float WallThickness = 0.2f;
 constexpr Color FloorColor{0.78f, 0.74f, 0.68f, 1};
 constexpr Color WallColor{0.86f, 0.85f, 0.82f, 1};
+constexpr Color CeilingColor{0.93f, 0.93f, 0.92f, 1};
 
 // Where the ray enters the box, and whether through its top.
 std::optional<std::pair<float, bool>> EnterBox(const Ray& ray, Vector3 center, Vector3 size) {
@@ -94,11 +95,18 @@ std::vector<SimulatedRoom::Box> SimulatedRoom::Walls() const {
   if (wallHeight <= 0) return {};
   const Vector2 half = floorSize / 2;
   const float y = wallHeight / 2;
+  // Each wall a little darker than the last, so the corners show without lighting.
+  const auto shade = [](float k) {
+    return Color{WallColor.r * k, WallColor.g * k, WallColor.b * k, 1};
+  };
   return {
-      {{0, y, half.y + WallThickness / 2}, {floorSize.x, wallHeight, WallThickness}, WallColor},
-      {{0, y, -half.y - WallThickness / 2}, {floorSize.x, wallHeight, WallThickness}, WallColor},
-      {{half.x + WallThickness / 2, y, 0}, {WallThickness, wallHeight, floorSize.y}, WallColor},
-      {{-half.x - WallThickness / 2, y, 0}, {WallThickness, wallHeight, floorSize.y}, WallColor},
+      {{0, y, half.y + WallThickness / 2}, {floorSize.x, wallHeight, WallThickness}, shade(1)},
+      {{0, y, -half.y - WallThickness / 2}, {floorSize.x, wallHeight, WallThickness}, shade(0.9f)},
+      {{half.x + WallThickness / 2, y, 0}, {WallThickness, wallHeight, floorSize.y}, shade(0.95f)},
+      {{-half.x - WallThickness / 2, y, 0}, {WallThickness, wallHeight, floorSize.y}, shade(0.85f)},
+      {{0, wallHeight + WallThickness / 2, 0},
+       {floorSize.x, WallThickness, floorSize.y},
+       CeilingColor},
   };
 }
 
@@ -152,14 +160,15 @@ Object& BuildRoomVisuals(Runtime& runtime, const SimulatedRoom& room, Object* pa
     renderer.SetMesh(std::make_shared<Mesh>(MeshShapes::Box(box.size)));
     renderer.SetSharedMaterial(Solid(object.Name(), box.color));
   }
-  const auto wallMaterial = Solid("Wall", WallColor);
   int wallIndex = 0;
   for (const SimulatedRoom::Box& wall : room.Walls()) {
     Object& object = runtime.CreateObject("Wall" + std::to_string(++wallIndex), &root);
     object.GetTransform().SetLocalPosition(wall.center);
     auto& renderer = object.AddComponent<MeshRenderer>();
     renderer.SetMesh(std::make_shared<Mesh>(MeshShapes::Box(wall.size)));
-    renderer.SetSharedMaterial(wallMaterial);
+    auto material = Solid(object.Name(), wall.color);
+    material->SetShader(std::string(ShaderName::Unlit));
+    renderer.SetSharedMaterial(std::move(material));
   }
   return root;
 }

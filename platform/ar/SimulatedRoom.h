@@ -33,7 +33,8 @@ struct SimulatedRoom {
   };
 
   Vector2 floorSize{14, 14};
-  // Walls round the floor's edge, this high (0: none); they hide what lies behind them.
+  // Walls round the floor's edge, this high, and a ceiling on them (0: neither); they hide what
+  // lies behind them.
   float wallHeight = 3;
   std::vector<Box> boxes;
 
@@ -41,7 +42,7 @@ struct SimulatedRoom {
   static SimulatedRoom Default();
 
   std::vector<Surface> Surfaces() const;
-  // The walls as thin boxes standing just outside the floor's edge.
+  // The walls as thin boxes standing just outside the floor's edge, and the ceiling.
   std::vector<Box> Walls() const;
   // The nearest part of the room along the ray (a box's side hides what lies behind it).
   std::optional<Hit> Raycast(const Ray& ray, float maxDistance) const;

@@ -44,6 +44,11 @@ double VideoPlayer::BufferedSeconds() const {
   return stream ? stream->Ahead() : 0;
 }
 
+bool VideoPlayer::CaughtUp() const {
+  // The latest picture due starts by now; decoded up to here means it is in.
+  return !stream || stream->DecodedUntil() > time;
+}
+
 double VideoPlayer::Time() const {
   return time - passes * length;
 }

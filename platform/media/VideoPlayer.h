@@ -73,6 +73,8 @@ class VideoPlayer : public Component, private AudioVoice {
   std::uint64_t FramesShown() const { return framesShown; }
   // Seconds decoded ahead of playback (of sound, or of pictures for a silent video).
   double BufferedSeconds() const;
+  // Whether the pictures due by now are decoded (those due later may still be on the way).
+  bool CaughtUp() const;
 
   Event<VideoPlayer&> prepareCompleted;
   // At the end of the video: once when it stops there, at every pass when it loops.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace touchline::platform {
 
@@ -57,6 +58,11 @@ double VideoStream::Length() const {
   return length;
 }
 
+double VideoStream::DecodedUntil() const {
+  std::lock_guard lock(mutex);
+  return decoderEnded ? std::numeric_limits<double>::infinity() : decodedUntil;
+}
+
 double VideoStream::Ahead() const {
   std::lock_guard lock(mutex);
   if (!info.hasAudio) {
@@ -105,6 +111,7 @@ void VideoStream::Run() {
       case MediaDecoder::Piece::Video:
         picture.time += offset;
         passEnd = std::max(passEnd, picture.time - offset + picture.duration);
+        decodedUntil = std::max(decodedUntil, picture.time + picture.duration);
         frames.push_back(std::move(picture));
         picture = {};
         status = Status::Ready;

@@ -43,6 +43,8 @@ class VideoStream {
   double Length() const;
   // How much is decoded ahead of playback: seconds of sound (of pictures for a silent video).
   double Ahead() const;
+  // Playback seconds up to which pictures are decoded; infinite once the file is all decoded.
+  double DecodedUntil() const;
 
  private:
   void Run();
@@ -63,6 +65,7 @@ class VideoStream {
   std::uint64_t soundStart = 0;
   std::uint64_t soundCursor = 0;
   bool decoderEnded = false;
+  double decodedUntil = 0;
   std::thread thread;
 };
 
