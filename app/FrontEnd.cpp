@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "module/common/Look.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/render/FontFiles.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/window/HeadlessContext.h"
+#include "platform/window/SdlAudioSink.h"
 #include "platform/window/SdlWindow.h"
 
 namespace touchline::app {
@@ -28,6 +30,7 @@ FrontEnd::~FrontEnd() {
     render->SetAttachOnDemand({});
     render->Detach();
   }
+  if (auto* mixer = runtime.FindSystem<platform::AudioSystem>()) mixer->SetSink(nullptr);
 }
 
 std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const FrontEndOptions& options,
@@ -41,6 +44,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
                                                        runtime.GetScreen().height, &why)) {
       made->window = std::move(opened);
       made->window->PumpEvents(runtime);  // the screen is the window's from here on
+      // A window without sound still plays: the mixer then runs silent.
+      std::string noSound;
+      made->sound = platform::SdlAudioSink::Open(&noSound);
+      if (made->sound) {
+        runtime.GetSystem<platform::AudioSystem>().SetSink(made->sound.get());
+      } else {
+        programLog.Info(noSound);
+      }
     } else if (why.starts_with("no window")) {
       programLog.Info(why + ": running headless");
     } else {

@@ -10,6 +10,7 @@ namespace touchline::platform {
 class GraphicsContext;
 class Log;
 class Runtime;
+class SdlAudioSink;
 class SdlWindow;
 class Texture2D;
 }  // namespace touchline::platform
@@ -23,9 +24,9 @@ struct FrontEndOptions {
   std::optional<std::filesystem::path> fontsDir;
 };
 
-// What a person sees of a run: the module's art, and either the window (mouse as the finger,
-// Escape as the back key, Tab and Return for the focus ring) or, when pictures are wanted
-// without one, a headless GL context. A run that is neither seen nor pictured makes no GL
+// What a person sees and hears of a run: the module's art, and either the window (mouse as the finger,
+// Escape as the back key, Tab and Return for the focus ring, the sound on the audio device) or,
+// when pictures are wanted without one, a headless GL context and no sound. A run that is neither seen nor pictured makes no GL
 // context at all.
 class FrontEnd {
  public:
@@ -59,6 +60,7 @@ class FrontEnd {
   platform::Runtime& runtime;
   platform::Log& log;
   std::unique_ptr<platform::SdlWindow> window;
+  std::unique_ptr<platform::SdlAudioSink> sound;
   std::unique_ptr<platform::GraphicsContext> headless;
   bool picturesFailed = false;
   std::uint64_t frames = 0;

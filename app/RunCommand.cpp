@@ -26,6 +26,7 @@
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
 #include "platform/json/ProcessStateRegistry.h"
+#include "platform/media/MediaSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -244,6 +245,9 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
     };
     runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
   }
+  // Videos and sounds are kept with the stores, so a second run plays them without fetching.
+  runtime->GetContext().Get<platform::MediaSettings>().cacheFolder = options.dataDir / "media";
+
   return std::nullopt;
 }
 

@@ -20,6 +20,7 @@
 #include "module/scenes/PortalKit.h"
 #include "module/scenes/PortalPanels.h"
 #include "module/scenes/PortalState.h"
+#include "module/scenes/PortalWorld.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -36,7 +37,6 @@ namespace touchline::scenes {
 
 using ARPortalSubmodule::Config;
 using ARPortalSubmodule::HintScreen;
-using ARPortalSubmodule::hotspotComponent;
 using ARPortalSubmodule::ImageDownloader;
 using ARPortalSubmodule::LoadingScreen;
 using ARPortalSubmodule::NativeAnalytics;
@@ -54,36 +54,6 @@ constexpr platform::Color32 MutedDot{0x9A, 0xA5, 0xB1, 0xff};
 
 constexpr const char* HintText = "Point your camera at the floor and move it slowly";
 constexpr int HintFrames = 8;
-
-// Until the sky dome and the hotspots have components of their own, the scene asks for their
-// start-up pictures itself: the loading panel waits for them.
-class DomeAndHotspotPictures : public platform::Component {
- public:
-  ServerLoadImage* dome = nullptr;
-
-  std::string_view TypeName() const override { return "DomeAndHotspotPictures"; }
-
- protected:
-  void Start() override {
-    if (Config* config = Config::Instance(GetRuntime())) {
-      config->ConfigReady.Subscribe(*this, [this] { Request(); });
-    }
-  }
-
- private:
-  void Request() {
-    const Config* config = Config::Instance(GetRuntime());
-    ImageDownloader* downloader = ImageDownloader::Instance(GetRuntime());
-    if (config == nullptr || !config->ConfigModel || downloader == nullptr) return;
-    const ARPortalSubmodule::portal& portal = config->ConfigModel->portal;
-    if (!portal.isSkydomeVideo && dome != nullptr)
-      dome->SetAsserUrl3D(portal.skydomeImage, "_MainTex");
-    if (!portal.isHotSpots) return;
-    for (const hotspotComponent& hotspot : portal.hotspots) {
-      if (hotspot.contentType == "image") downloader->DownloadTexture2DFromURL(hotspot.imageURL);
-    }
-  }
-};
 
 // The scanning hint: a ring of dots with one gold dot going round, a frame per position.
 std::vector<std::shared_ptr<const platform::Sprite>> ScanningFrames() {
@@ -137,11 +107,44 @@ Object& MakeHeader(Object& canvas) {
   return header;
 }
 
-std::shared_ptr<platform::Material> MakeMaterial(std::string name) {
-  auto material = std::make_shared<platform::Material>();
-  material->name = std::move(name);
-  material->SetTexture("_MainTex", nullptr);
-  return material;
+// A camera drawing into the same texture as `source`, which the flow gives it at start.
+class SharesTargetTexture : public platform::Component {
+ public:
+  platform::Camera* source = nullptr;
+
+  std::string_view TypeName() const override { return "SharesTargetTexture"; }
+
+ protected:
+  void LateUpdate() override {
+    if (source == nullptr) return;
+    if (auto* own = GetComponent<platform::Camera>()) own->targetTexture = source->targetTexture;
+  }
+};
+
+// What a photo shows: the AR camera's view as the screen has it, the room first and the
+// portal over it, without the panels. Both cameras ride on the AR camera and see as it sees.
+platform::Camera& MakeShareCameras(const PortalWorld& world) {
+  Object& eye = *world.arCamera;
+  platform::Runtime& runtime = eye.GetRuntime();
+  const auto copy = [&runtime](const platform::Camera& seen, std::string name, Object& on) {
+    auto& camera = runtime.CreateObject(std::move(name), &on).AddComponent<platform::Camera>();
+    camera.fieldOfView = seen.fieldOfView;
+    camera.nearClipPlane = seen.nearClipPlane;
+    camera.farClipPlane = seen.farClipPlane;
+    camera.clearFlags = seen.clearFlags;
+    camera.backgroundColor = seen.backgroundColor;
+    camera.cullingMask = seen.cullingMask;
+    camera.depth = seen.depth;
+    return &camera;
+  };
+  platform::Camera& share = *copy(*world.camera, "ShareTexCam", eye);
+  for (Object* child : eye.Children()) {
+    const auto* room = child->GetComponent<platform::Camera>();
+    if (room == nullptr || child->Name() != "RoomCamera") continue;
+    platform::Camera* shareRoom = copy(*room, "ShareRoomCam", share.GetObject());
+    shareRoom->GetObject().AddComponent<SharesTargetTexture>().source = &share;
+  }
+  return share;
 }
 
 }  // namespace
@@ -156,27 +159,10 @@ void BuildPortalScene(platform::Runtime& runtime) {
   runtime.CreateObject("NativeAnalytics").AddComponent<NativeAnalytics>();
   const PortalFallbacks fallbacks;
 
-  // The portal's 3D side: the door, whose texture arrives through a hidden picture, and the
-  // dome, which shows the sky picture through its own material.
-  Object& world = runtime.CreateObject("PortalWorld");
-  Object& door = runtime.CreateObject("PortalDoor", &world);
-  auto& doorRenderer = door.AddComponent<platform::MeshRenderer>();
-  doorRenderer.SetSharedMaterial(MakeMaterial("PortalDoor"));
-  Object& dome = runtime.CreateObject("SkyDome", &world);
-  dome.SetTag("skydome");
-  std::shared_ptr<platform::Material> domeMaterial = MakeMaterial("Skydome");
-  domeMaterial->SetFloat("_Opacity", 0);
-  domeMaterial->SetInt("_StencilComp", 3);
-  dome.AddComponent<platform::MeshRenderer>().SetSharedMaterial(domeMaterial);
-  auto& domePicture = dome.AddComponent<ServerLoadImage>();
-  domePicture.offlineMode = false;
-  // What a photo shows: the view of the 3D world, without the panels over it.
-  Object& shareCamera = runtime.CreateObject("ShareTexCam", &world);
-  auto& shareTexCam = shareCamera.AddComponent<platform::Camera>();
-  shareTexCam.backgroundColor = Look::Navy;
-  mediator.shareTexCam = &shareTexCam;
-  runtime.CreateObject("StartUpPictures").AddComponent<DomeAndHotspotPictures>().dome =
-      &domePicture;
+  // The portal's 3D side: the tracked room, the portal with its door (whose texture arrives
+  // through a hidden picture) and the sky dome with its hotspots.
+  const PortalWorld world = BuildPortalWorld(runtime);
+  mediator.shareTexCam = &MakeShareCameras(world);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
 
@@ -236,7 +222,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
   placeholderPicture.offlineMode = false;
   mediator.portalDoorPlaceHolderImage = &placeholderPicture;
   mediator.portalDoorPlaceHolderObject = &placeholder;
-  mediator.portalDoorMeshRenderer = &doorRenderer;
+  mediator.portalDoorMeshRenderer = world.doorRenderer;
 
   back.Clicked.Subscribe(mediator, [&mediator] { mediator.Back(); });
   canvas.AddComponent<BackKeyHandler>().OnBack = [&mediator] { mediator.Back(); };

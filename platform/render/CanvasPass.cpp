@@ -55,7 +55,8 @@ void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
     clips.clear();
     if (ui) {
       for (Canvas* canvas : ui->CanvasesInDrawOrder()) {
-        if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
+        // Canvases in world space are drawn by the cameras that see them.
+        if (canvas->IsRoot() && canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace()) {
           canvas->FitToScreen(runtime.GetScreen());
           Walk(canvas->GetObject(), 1, {});
         }

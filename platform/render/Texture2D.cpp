@@ -14,6 +14,16 @@ Texture2D::Texture2D(int columns, int rows, TextureFormat kind)
   }
 }
 
+void Texture2D::Resize(int columns, int rows) {
+  width = std::max(columns, 0);
+  height = std::max(rows, 0);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  if (format == TextureFormat::RGB24) {
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  }
+  ++version;
+}
+
 void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (!Contains(x, y)) return;
   ++version;

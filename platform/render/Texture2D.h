@@ -34,6 +34,9 @@ class Texture2D : public Asset {
   }
   std::span<const std::uint8_t> Pixels() const { return pixels; }
 
+  // A new size, all transparent black (RGB24: opaque black), as a video's pictures change size.
+  void Resize(int width, int height);
+
   // Out-of-range coordinates are ignored by SetPixel and read as transparent black. An RGB24
   // texture keeps its alpha opaque.
   void SetPixel(int x, int y, Color32 c);
