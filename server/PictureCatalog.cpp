@@ -118,6 +118,13 @@ Texture2D Sky() {
   for (int stand = 0; stand < 1024; stand += 128) {
     painter.FillRect(stand, 226, 96, 30, Navy);
   }
+  for (const DomeSpot& spot : PortalHotspotSpots) {
+    const int x = static_cast<int>(spot.u * 1024);
+    const int y = static_cast<int>((1 - spot.v) * 512);
+    painter.FillCircle(x, y, 12, Gold);
+    painter.FillCircle(x, y, 8, White);
+    painter.FillCircle(x, y, 4, Gold);
+  }
   return texture;
 }
 

@@ -25,6 +25,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.seasonServerUrl = root + "/season";
   settings.configUrl = files + "/config.json";
   settings.portalConfigUrl = files + "/portal-config.json";
+  settings.portalAmbienceUrl = files + "/audio/portal-ambience.m4a";
   settings.targetsFeedUrl = files + "/targets.json";
   settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
   settings.loadingPlaceholderUrl = files + "/img/loading.png";

@@ -41,6 +41,7 @@ struct Settings {
   std::string seasonServerUrl;         // soccer and season server base
   std::string configUrl;               // default of config_url
   std::string portalConfigUrl;         // default of lumo_config
+  std::string portalAmbienceUrl;       // the portal world's background sound
   std::string targetsFeedUrl;          // targets feed until the configuration names one
   std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
@@ -61,6 +62,7 @@ struct Settings {
                       JsonField{"seasonServerUrl", &Settings::seasonServerUrl},
                       JsonField{"configUrl", &Settings::configUrl},
                       JsonField{"portalConfigUrl", &Settings::portalConfigUrl},
+                      JsonField{"portalAmbienceUrl", &Settings::portalAmbienceUrl},
                       JsonField{"targetsFeedUrl", &Settings::targetsFeedUrl},
                       JsonField{"goalOfTheSeasonFeedUrl", &Settings::goalOfTheSeasonFeedUrl},
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},

@@ -8,11 +8,14 @@
 #include "module/match/ui/GameScreen.h"
 #include "module/portal/Config.h"
 #include "module/portal/HintScreen.h"
+#include "module/portal/HotspotController.h"
 #include "module/portal/ImageDownloader.h"
 #include "module/portal/LoadingScreen.h"
 #include "module/portal/NativeAnalytics.h"
 #include "module/portal/OnboardingScreen.h"
+#include "module/portal/PortalController.h"
 #include "module/portal/ServerLoadImage.h"
+#include "module/portal/Skydome.h"
 #include "module/portal/StartUpPictures.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/PersistentData.h"
@@ -20,6 +23,8 @@
 #include "platform/device/ShareSheet.h"
 #include "platform/json/JsonParser.h"
 #include "platform/json/StateWriter.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -31,6 +36,7 @@
 #include "platform/storage/Stores.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/tween/VolumeTween.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -182,8 +188,16 @@ void PortalMediator::OnConfigReady() {
   show(generate, document->generate);
   show(capture, document->capture);
   show(portalDoorPlaceHolderImage, document->portalDoor);
+  if (portalFire != nullptr) portalFire->SetUrl(document->portalAnim.value_or(""));
   if (onboardingScreen != nullptr) {
     onboardingScreen->Next.Subscribe(*this, [this] { OnNext(); });
+  }
+  if (portalController != nullptr) {
+    portalController->PlaneFound.Subscribe(*this, [this] { OnPlaneFound(); });
+  }
+  if (hotspotController != nullptr) {
+    hotspotController->HotspotClicked.Subscribe(
+        *this, [this](const hotspotComponent& hotspot) { OnHotspotClicked(hotspot); });
   }
 }
 
@@ -203,15 +217,38 @@ void PortalMediator::OnNext() {
                                   : nullptr;
     door.SetTexture("_MainTex", placeholder != nullptr ? placeholder->Texture() : nullptr);
   }
+  if (portalController != nullptr) portalController->StartPlaneTracking();
   if (hintScreen != nullptr) hintScreen->ShowScreen.Raise();
 }
 
+void PortalMediator::OnPlaneFound() {
+  if (hintScreen != nullptr) hintScreen->HideScreen.Raise();
+  if (generatePortal != nullptr) generatePortal->ShowScreen.Raise();
+}
+
+void PortalMediator::OnHotspotClicked(const hotspotComponent& hotspot) {
+  // For good: nothing turns the sound up again.
+  if (hotspot.contentType == "video" && bgAudio != nullptr) {
+    platform::VolumeTo(*bgAudio, 0, AudioFadeSeconds);
+  }
+}
+
 void PortalMediator::OnClickGeneratePortal() {
+  if (portalController != nullptr) portalController->IsGeneratePortal = true;
   if (generatePortal != nullptr) generatePortal->HideScreen.Raise();
   if (captureSection != nullptr) captureSection->ShowScreen.Raise();
   if (walkThroughText != nullptr) walkThroughText->SetActive(true);
   if (bookATour != nullptr) bookATour->SetActive(false);
+  if (portalController != nullptr) {
+    portalController->StopPlaneTracking();
+    portalController->PlacePlanelessPortal();
+  }
   Track("GENERATE_PORTAL_CLICK", MainCameraPage);
+  const portal* document = Document(GetRuntime());
+  if (document != nullptr && document->isSkydomeVideo) {
+    if (Skydome* dome = Skydome::Instance(GetRuntime())) dome->PlaySkydomeVideo.Raise();
+    if (bgAudio != nullptr) bgAudio->Play();
+  }
 }
 
 void PortalMediator::OnOpenPortalButtonClick() {

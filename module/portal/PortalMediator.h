@@ -12,20 +12,25 @@ class GameScreen;
 }
 
 namespace touchline::platform {
+class AudioSource;
 class Camera;
 class MeshRenderer;
 class Object;
 class RenderTexture;
 class Text;
 class Texture2D;
+class VideoPlayer;
 }  // namespace touchline::platform
 
 namespace touchline::ARPortalSubmodule {
 
 class HintScreen;
+class HotspotController;
 class LoadingScreen;
 class OnboardingScreen;
+class PortalController;
 class ServerLoadImage;
+struct hotspotComponent;
 
 // Runs the portal experience from scene start to exit: fetches the configuration, keeps the
 // loading panel up until the start-up pictures are in, runs the onboarding and the scanning
@@ -43,10 +48,13 @@ class PortalMediator : public platform::Component {
   static constexpr float SavedHoldSeconds = 1;
   static constexpr float OpenPortalPressSeconds = 0.25f;
   static constexpr float OpenPortalPressedY = 0.1f;
+  static constexpr float AudioFadeSeconds = 0.5f;
 
   // Set in the scene.
   LoadingScreen* loadingScreen = nullptr;
   OnboardingScreen* onboardingScreen = nullptr;
+  PortalController* portalController = nullptr;
+  HotspotController* hotspotController = nullptr;
   HintScreen* hintScreen = nullptr;
   GameScreen* generatePortal = nullptr;
   // The review panel: the photo with save, share and delete.
@@ -66,6 +74,9 @@ class PortalMediator : public platform::Component {
   ServerLoadImage* headline = nullptr;
   ServerLoadImage* generate = nullptr;
   ServerLoadImage* capture = nullptr;
+  platform::AudioSource* bgAudio = nullptr;
+  // The opening ring's video player.
+  platform::VideoPlayer* portalFire = nullptr;
   // A hidden picture that loads the door's texture, and the door it goes to after onboarding.
   ServerLoadImage* portalDoorPlaceHolderImage = nullptr;
   platform::Object* portalDoorPlaceHolderObject = nullptr;
@@ -104,6 +115,8 @@ class PortalMediator : public platform::Component {
   void OnConfigReady();
   void OnAllImagesDownloaded();
   void OnNext();
+  void OnPlaneFound();
+  void OnHotspotClicked(const hotspotComponent& hotspot);
   void MakeCaptureTexture();
   platform::Task TakeSnapshot();
   // Steps 1 to 5 of a save, the gallery's completion awaited in between.

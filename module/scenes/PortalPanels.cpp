@@ -107,7 +107,7 @@ void BuildCapturePanel(Object& canvas, PortalMediator& mediator, const PortalFal
   mediator.walkThroughText = &walkThrough;
 
   platform::Image& tour = MakeImage(
-      canvas, "BookATour", "button_outline", {480, Look::ButtonHeight},
+      canvas, "BookATour", "button_navy", {480, Look::ButtonHeight},
       {0, PictureButtonAt.y + PictureButtonSize.y / 2 + Look::Gap + Look::ButtonHeight / 2});
   Label(tour.GetObject(), BookATourText, Look::BodySize, Look::White, true);
   tour.GetObject().AddComponent<platform::Button>().Clicked.Subscribe(

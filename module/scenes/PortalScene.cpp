@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module/common/Look.h"
+#include "module/common/Settings.h"
 #include "module/portal/Config.h"
 #include "module/portal/HintScreen.h"
 #include "module/portal/ImageDownloader.h"
@@ -17,11 +18,13 @@
 #include "module/portal/PortalMediator.h"
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
+#include "module/scenes/OpenPortalButton.h"
 #include "module/scenes/PortalKit.h"
 #include "module/scenes/PortalPanels.h"
 #include "module/scenes/PortalState.h"
 #include "module/scenes/PortalWorld.h"
 #include "module/scenes/SceneKit.h"
+#include "platform/media/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -107,6 +110,31 @@ Object& MakeHeader(Object& canvas) {
   return header;
 }
 
+// Brings the portal world's background sound, which the flow plays when the portal opens on a
+// dome video; with a dome picture it stays silent, so nothing is fetched.
+class AmbienceLoader : public platform::Component {
+ public:
+  std::string_view TypeName() const override { return "AmbienceLoader"; }
+
+ protected:
+  void Start() override {
+    if (Config* config = Config::Instance(GetRuntime())) {
+      config->ConfigReady.Subscribe(*this, [this] { Load(); });
+    }
+  }
+
+ private:
+  void Load() {
+    const Config* config = Config::Instance(GetRuntime());
+    if (config == nullptr || !config->ConfigModel || !config->ConfigModel->portal.isSkydomeVideo) {
+      return;
+    }
+    const std::string& url = GetRuntime().GetContext().Get<Settings>().portalAmbienceUrl;
+    auto* source = GetComponent<platform::AudioSource>();
+    if (source != nullptr && !url.empty()) source->LoadClip(url);
+  }
+};
+
 // A camera drawing into the same texture as `source`, which the flow gives it at start.
 class SharesTargetTexture : public platform::Component {
  public:
@@ -163,6 +191,14 @@ void BuildPortalScene(platform::Runtime& runtime) {
   // through a hidden picture) and the sky dome with its hotspots.
   const PortalWorld world = BuildPortalWorld(runtime);
   mediator.shareTexCam = &MakeShareCameras(world);
+  mediator.portalController = world.controller;
+  mediator.hotspotController = world.hotspots;
+  mediator.portalFire = world.portalFire;
+  Object& sound = runtime.CreateObject("BackgroundAudio");
+  mediator.bgAudio = &sound.AddComponent<platform::AudioSource>();
+  mediator.bgAudio->loop = true;
+  sound.AddComponent<AmbienceLoader>();
+  BuildOpenPortalButton(runtime, mediator, *world.controller, *world.camera);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
 

@@ -20,7 +20,8 @@ TEST(EmbeddedSettings, EveryUrlOfTheServerRootIsServed) {
   httplib::Client client(reference->RootUrl());
   const std::string root = reference->RootUrl();
   for (const std::string& url :
-       {settings.configUrl, settings.portalConfigUrl, settings.targetsFeedUrl,
+       {settings.configUrl, settings.portalConfigUrl, settings.portalAmbienceUrl,
+        settings.targetsFeedUrl,
         settings.goalOfTheSeasonFeedUrl, settings.loadingPlaceholderUrl,
         settings.headshotPlaceholderUrl, settings.multipleWinnersIconUrl,
         settings.logoPrefix + "hrb_dark.png", settings.sponsorLinkUrl,

@@ -89,7 +89,9 @@ TEST_F(PortalSceneTest, LoadingThenSplashThenInstructionsUntilNextThenTheScannin
                            "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW ",
                            "[NativeAnalytics] PageStart AR_PORTAL_SPLASH_SCREEN ",
                            "[NativeAnalytics] PageEnd ",
-                           "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW "}));
+                           "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW ",
+                           "[NativeAnalytics] TrackCustomWithResource AR_PORTAL SCANNING_SURFACE "
+                           "AR_PORTAL_MAIN_CAMERA_VIEW "}));
 }
 
 // On a second start every picture comes from the cache while ConfigReady is handled, so the
