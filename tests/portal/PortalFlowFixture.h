@@ -13,6 +13,7 @@
 #include "module/portal/PortalMediator.h"
 #include "module/scenes/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/ar/ARSession.h"
 #include "platform/device/PersistentData.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
@@ -131,6 +132,28 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
     ASSERT_TRUE(RunUntil(
         [&] { return Step() == ARPortalSubmodule::OnboardingScreen::Step::Instructions; }));
     RunFor(0.3);  // the splash's fade
+  }
+
+  platform::ARSession& Session() { return runtime.GetSystem<platform::ARSession>(); }
+  // Where the user stands, looking down at the floor (`pitch` degrees) or ahead.
+  void Look(float pitch, platform::Vector3 at = {0, platform::ARSession::StandingHeight, 0},
+            float yaw = 0) {
+    Session().SetCameraPose(at, yaw, pitch);
+  }
+  // Looks at the floor until the search finds it.
+  void FindTheFloor() {
+    Look(40);
+    RunFor(platform::ARSession::SecondsToDetect + 0.3);
+  }
+  // Through the onboarding and the plane search to the open portal.
+  void OpenToPortal() {
+    OpenToInstructions();
+    Tap("NextButton");
+    RunFor(0.6);
+    FindTheFloor();
+    RunFor(0.6);
+    Tap("Generate");
+    RunFor(0.6);
   }
 
   std::vector<std::string> Analytics() const {

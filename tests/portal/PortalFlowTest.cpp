@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "module/match/ui/GameScreen.h"
 #include "module/portal/Config.h"
 #include "module/portal/ImageDownloader.h"
+#include "module/portal/PortalController.h"
 #include "module/portal/StartUpPictures.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/PhotoGallery.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderTexture.h"
@@ -37,14 +42,6 @@ class PortalFlowTest : public PortalFlowFixture {
   PhotoGallery& gallery = runtime.GetContext().Get<PhotoGallery>();
   platform::ShareSheet& sheet = runtime.GetContext().Get<platform::ShareSheet>();
 
-  // Through the onboarding and the plane search to the open portal.
-  void OpenToPortal() {
-    OpenToInstructions();
-    Tap("NextButton");
-    RunFor(0.6);
-    Mediator().OnClickGeneratePortal();
-    RunFor(0.6);
-  }
   void Capture() {
     Tap("Capture");
     RunFor(0.6);
@@ -63,7 +60,7 @@ class PortalFlowTest : public PortalFlowFixture {
   }
 };
 
-TEST_F(PortalFlowTest, ThePhotoIsWhatTheCaptureCameraSawScreenSizedRgbInThePersistentFolder) {
+TEST_F(PortalFlowTest, ThePhotoIsTheScreensViewWithoutPanelsScreenSizedRgbInThePersistentFolder) {
   OpenToPortal();
   const std::filesystem::path file = data.Path() / "files" / "screenshot.png";
   EXPECT_EQ(Mediator().ScreenShotPath(), file.string());
@@ -72,6 +69,9 @@ TEST_F(PortalFlowTest, ThePhotoIsWhatTheCaptureCameraSawScreenSizedRgbInThePersi
   EXPECT_EQ(Mediator().DynamicRTex()->Height(), 1920);
   EXPECT_EQ(Mediator().shareTexCam->targetTexture, Mediator().DynamicRTex());
 
+  // The user looks down at the floor: what the screen shows there is the room, still.
+  const auto screen = Shot("portal-photo-screen");
+  ASSERT_NE(screen, nullptr);
   Capture();
   const auto& photo = Mediator().ScreenshotTex();
   ASSERT_NE(photo, nullptr);
@@ -85,24 +85,40 @@ TEST_F(PortalFlowTest, ThePhotoIsWhatTheCaptureCameraSawScreenSizedRgbInThePersi
   EXPECT_EQ(bytes[25], 2) << "RGB without alpha";
   const auto decoded = platform::DecodePng(bytes);
   ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(decoded->Width(), 1080);
-  EXPECT_EQ(decoded->Height(), 1920);
-  // The capture camera sees the empty world on its background: the photo holds no panel.
-  const platform::Color32 background = decoded->GetPixel(540, 1800);
-  EXPECT_EQ(background, decoded->GetPixel(540, 200)) << "the capture button is not in it";
-  EXPECT_EQ(background, photo->GetPixel(540, 1800));
+  ASSERT_EQ(decoded->Width(), 1080);
+  ASSERT_EQ(decoded->Height(), 1920);
+  Keep(*decoded, "portal-photo");
+  int compared = 0, same = 0;
+  for (int y = 520; y < 900; y += 23) {
+    for (int x = 30; x < 1060; x += 37) {
+      const platform::Color32 shown = At(*screen, x, y);
+      const platform::Color32 taken = decoded->GetPixel(x, 1919 - y);
+      ++compared;
+      same +=
+          std::abs(shown.r - taken.r) + std::abs(shown.g - taken.g) + std::abs(shown.b - taken.b) <=
+          6;
+    }
+  }
+  EXPECT_GT(same, compared * 98 / 100) << same << " of " << compared;
+  // Where the screen shows the capture button, the photo shows the floor under it.
+  const platform::Color32 button = At(*screen, 540, 330),
+                          floor = decoded->GetPixel(540, 1919 - 330);
+  EXPECT_GT(
+      std::abs(button.r - floor.r) + std::abs(button.g - floor.g) + std::abs(button.b - floor.b),
+      60);
   EXPECT_EQ(Find<platform::RawImage>("ScreenshotImage").Texture(), photo);
-  EXPECT_TRUE(Find<platform::AspectRatioFitter>("ScreenshotImage").AspectRatio() > 0.56f &&
-              Find<platform::AspectRatioFitter>("ScreenshotImage").AspectRatio() < 0.57f);
+  EXPECT_NEAR(Find<platform::AspectRatioFitter>("ScreenshotImage").AspectRatio(), 1080.0f / 1920,
+              1e-6f);
 
   // A second photo replaces the first: one file, the newest.
   Tap("DeleteButton");
   RunFor(0.6);
-  Mediator().shareTexCam->backgroundColor = {1, 0, 0, 1};
+  Look(-60);  // up at the ceiling
   Capture();
   const auto again = platform::DecodePng(ReadBytes(file));
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetPixel(540, 960), (platform::Color32{255, 0, 0, 255}));
+  EXPECT_NE(again->GetPixel(540, 960), decoded->GetPixel(540, 960));
+  EXPECT_EQ(again->GetPixel(540, 960), Mediator().ScreenshotTex()->GetPixel(540, 960));
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(files.Folder())) {
     ++entries;
@@ -259,6 +275,156 @@ TEST_F(PortalFlowTest, TooSmallAPictureCountStartsTheOnboardingBeforeEveryPictur
   RunFor(0.2);
   EXPECT_NE(Find<platform::RawImage>("Capture").Texture(), nullptr) << "late pictures still show";
   EXPECT_EQ(Find<platform::RawImage>("Capture").Texture()->name, Document().capture);
+}
+
+// The flow's states are the panels it shows; each trigger moves it on as a person sees it.
+TEST_F(PortalFlowTest, EachTriggerShowsTheNextStatesPanels) {
+  using Panels = std::vector<std::string>;
+  struct Case {
+    const char* trigger;
+    std::function<void()> act;
+    Panels visible;
+  };
+  const Panels review{"ShareScreen", "ScreenshotImage"};
+  const Panels capture{"CapturePanel", "BookATour"};
+  const Case steps[] = {
+      {"scene start", [&] { Open(); }, {"LoadingScreen"}},
+      {"start-up pictures in",
+       [&] {
+         ASSERT_TRUE(
+             RunUntil([&] { return Step() == ARPortalSubmodule::OnboardingScreen::Step::Splash; }));
+       },
+       {"OnboardingScreen", "Splash"}},
+      {"3 s of splash", [&] { RunFor(3); }, {"OnboardingScreen", "Instructions"}},
+      {"Next", [&] { Tap("NextButton"); }, {"HintScreen"}},
+      {"looking at the floor", [&] { FindTheFloor(); }, {"GeneratePanel"}},
+      {"generate", [&] { Tap("Generate"); }, {"CapturePanel", "WalkThroughText"}},
+      {"a plane after generating",
+       [&] {
+         Session().AddPlane({"late", {{0, 0, 2}, {}}, {1, 1}});
+       },
+       {"CapturePanel", "WalkThroughText"}},
+      {"capture", [&] { Tap("Capture"); }, review},
+      {"save", [&] { Tap("SaveButton"); }, capture},
+      {"capture again", [&] { Tap("Capture"); }, review},
+      {"share", [&] { Tap("ShareButton"); }, capture},
+      {"capture a third time", [&] { Tap("Capture"); }, review},
+      {"delete", [&] { Tap("DeleteButton"); }, capture},
+      {"book a tour", [&] { Tap("BookATour"); }, capture},
+  };
+  for (const Case& step : steps) {
+    step.act();
+    RunFor(1.8);  // every fade done, the saved message too
+    EXPECT_EQ(Visible(), step.visible) << "after " << step.trigger;
+  }
+  EXPECT_EQ(runtime.GetContext().Get<platform::LinkOpener>().Opened(),
+            std::vector<std::string>{*Document().bookATour.cta});
+  Tap("BackButton");
+  EXPECT_TRUE(runtime.QuitRequested()) << "back closes the module from any state";
+}
+
+TEST_F(PortalFlowTest, EveryPlaneChangeBeforeGeneratingShowsTheGeneratePanelAndNoneAfter) {
+  OpenToInstructions();
+  Tap("NextButton");
+  int shown = 0;
+  auto& panel = Find<GameScreen>("GeneratePanel");
+  panel.ShowScreen.Subscribe(panel, [&] { ++shown; });
+  platform::ARSession& session = Session();
+  session.AddPlane({"table", {{1, 0.7f, 2}, {}}, {0.8f, 0.6f}});
+  RunFor(0.1);
+  EXPECT_EQ(shown, 1) << "scanning: added";
+  session.UpdatePlane({"table", {{1, 0.7f, 2}, {}}, {1.2f, 0.6f}});
+  RunFor(0.1);
+  EXPECT_EQ(shown, 2) << "ready: updated";
+  session.RemovePlane("table");
+  RunFor(0.6);
+  EXPECT_EQ(shown, 3) << "ready: only removed";
+  EXPECT_EQ(Visible(), std::vector<std::string>{"GeneratePanel"});
+
+  Tap("Generate");
+  session.AddPlane({"late", {{0, 0, 2}, {}}, {1, 1}});
+  FindTheFloor();
+  RunFor(0.6);
+  EXPECT_EQ(shown, 3) << "the search is over once the portal is generated";
+  EXPECT_EQ(Alpha("GeneratePanel"), 0);
+}
+
+TEST_F(PortalFlowTest, TheOpenPortalButtonIsPressedForAQuarterSecondBeforeThePortalOpens) {
+  OpenToInstructions();
+  Tap("NextButton");
+  RunFor(0.6);
+  FindTheFloor();
+  platform::Object* button = runtime.FindObject("OpenPortalButton");
+  ASSERT_NE(button, nullptr) << "it stands on the floor once a floor is found";
+  ASSERT_EQ(button->ChildCount(), 3u);
+  platform::Transform& cap = button->Child(2).GetTransform();
+  const float rest = cap.LocalPosition().y;
+  ASSERT_GT(rest, PortalMediator::OpenPortalPressedY);
+  const auto& camera = *Mediator().portalController->ARCamera->GetComponent<platform::Camera>();
+  const platform::Vector3 at = camera.WorldToScreenPoint(cap.Position(), runtime.GetScreen());
+  ASSERT_GT(at.z, 0);
+  logged.Clear();
+  runtime.GetInput().PointerDownAt({at.x, at.y});
+  Tick();
+  runtime.GetInput().PointerUpAt({at.x, at.y});
+  const double pressed = clock.Seconds() - 1.0 / 60;
+  RunFor(0.1);
+  EXPECT_LT(cap.LocalPosition().y, rest);
+  EXPECT_GT(cap.LocalPosition().y, PortalMediator::OpenPortalPressedY);
+  EXPECT_TRUE(Analytics().empty()) << "nothing is generated while the button goes down";
+  EXPECT_TRUE(button->ActiveSelf());
+  while (clock.Seconds() - pressed < PortalMediator::OpenPortalPressSeconds + 1e-9) Tick();
+  EXPECT_FLOAT_EQ(cap.LocalPosition().y, PortalMediator::OpenPortalPressedY);
+  EXPECT_FALSE(button->ActiveSelf());
+  EXPECT_TRUE(Mediator().portalController->IsGeneratePortal);
+  EXPECT_EQ(Analytics(),
+            (std::vector<std::string>{"TrackCustomWithResource AR_PORTAL SCAN_SUCCEEDED "
+                                      "AR_PORTAL_MAIN_CAMERA_VIEW ",
+                                      "TrackCustomWithResource AR_PORTAL GENERATE_PORTAL_PROMPT "
+                                      "AR_PORTAL_MAIN_CAMERA_VIEW ",
+                                      "TrackCustomWithResource AR_PORTAL GENERATE_PORTAL_CLICK "
+                                      "AR_PORTAL_MAIN_CAMERA_VIEW "}));
+  RunFor(0.6);
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
+}
+
+TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotspotFadesItForGood) {
+  UseDocument([](std::string document) {
+    document = WithValue(document, "isSkydomeVideo", "true");
+    return WithValue(document, "totalNumberOfImages", "8");  // no dome picture to wait for
+  });
+  OpenToPortal();
+  auto& sound = *Mediator().bgAudio;
+  auto& domeVideo = *runtime.FindObject("SkyDome")->GetComponent<platform::VideoPlayer>();
+  EXPECT_TRUE(sound.IsPlaying());
+  EXPECT_EQ(sound.Volume(), 1);
+  ASSERT_TRUE(RunUntil([&] { return domeVideo.IsPlaying(); }));
+
+  // Through the door, looking at the video hotspot on the horizon ahead, and touching it.
+  Look(0, {0, platform::ARSession::StandingHeight, 3.7f});
+  RunFor(0.3);
+  Look(12, {0, platform::ARSession::StandingHeight, 3.7f});
+  RunFor(0.1);
+  const platform::Vector2 centre{540, 960};
+  runtime.GetInput().PointerDownAt(centre);
+  for (int i = 0; i < 4; ++i) Tick();
+  runtime.GetInput().PointerUpAt(centre);
+  Tick();
+  ASSERT_EQ(Lines("AR_PORTAL_VIDEO", platform::Log::Level::Info), 1u) << "the video hotspot opened";
+  RunFor(0.2);
+  EXPECT_GT(sound.Volume(), 0);
+  EXPECT_LT(sound.Volume(), 1);
+  RunFor(0.35);
+  EXPECT_EQ(sound.Volume(), 0);
+  RunFor(2);
+  EXPECT_EQ(sound.Volume(), 0) << "nothing turns it up again";
+}
+
+TEST_F(PortalFlowTest, ADomePictureLeavesTheBackgroundSoundOff) {
+  OpenToPortal();
+  RunFor(1);
+  EXPECT_FALSE(Mediator().bgAudio->IsPlaying());
+  EXPECT_EQ(Mediator().bgAudio->Clip(), nullptr) << "not even fetched";
 }
 
 TEST(StartUpPicturesTest, TheSetFollowsTheDomeAndHotspotSwitchesAndCountsEachPictureOnce) {
