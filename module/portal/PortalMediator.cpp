@@ -289,7 +289,10 @@ platform::Task PortalMediator::TakeSnapshot() {
     co_return;
   }
   const platform::PersistentData& folder = platform::PersistentDataOf(GetRuntime());
-  const std::vector<std::uint8_t> png = platform::EncodePng(*photo);
+  // Encoded on the main loop, so quickly: a thorough pass would stall the frame for a tenth of a
+  // second. The gallery's copy is encoded thoroughly off the main loop.
+  const std::vector<std::uint8_t> png =
+      platform::EncodePng(*photo, false, platform::PngEffort::Quick);
   if (png.empty() || !folder.WriteFile(ScreenshotName, png, &error)) {
     GetLog().Error("[PortalMediator] the photo file was not written: " +
                    (png.empty() ? std::string("the photo could not be encoded") : error));
