@@ -32,10 +32,8 @@ std::string PartName(const std::string& key) {
 MediaCache::MediaCache(Runtime& owner) : runtime(owner) {}
 
 MediaCache::~MediaCache() {
+  // Downloads still under way find the cache gone when they end; other systems may already be.
   *alive = false;
-  if (auto* http = runtime.FindSystem<HttpClient>()) {
-    for (auto& [url, download] : inFlight) http->Cancel(download.transfer);
-  }
   if (ownsFolder) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

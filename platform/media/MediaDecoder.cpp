@@ -106,6 +106,15 @@ double Seconds(std::int64_t timestamp, AVRational base) {
   return static_cast<double>(timestamp) * av_q2d(base);
 }
 
+// When a decoded frame is due, in seconds from the stream's start.
+double FrameSeconds(const AVFrame& frame, const AVStream& stream) {
+  std::int64_t stamp =
+      frame.best_effort_timestamp != NoTimestamp ? frame.best_effort_timestamp : frame.pts;
+  if (stamp == NoTimestamp) stamp = 0;
+  if (stream.start_time != NoTimestamp) stamp -= stream.start_time;
+  return std::max(0.0, Seconds(stamp, stream.time_base));
+}
+
 }  // namespace
 
 struct MediaDecoder::State {
@@ -334,12 +343,7 @@ MediaDecoder::Piece MediaDecoder::Next(VideoFrame& video, AudioChunk& audio, std
         std::uint8_t* planes[4] = {video.rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {f.width * 4, 0, 0, 0};
         sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
-        const AVStream& stream = *s.format->streams[s.videoStream];
-        std::int64_t stamp =
-            f.best_effort_timestamp != NoTimestamp ? f.best_effort_timestamp : f.pts;
-        if (stamp == NoTimestamp) stamp = 0;
-        if (stream.start_time != NoTimestamp) stamp -= stream.start_time;
-        video.time = std::max(0.0, Seconds(stamp, stream.time_base));
+        video.time = FrameSeconds(f, *s.format->streams[s.videoStream]);
         video.duration = s.frameDuration;
         av_frame_unref(s.frame);
         s.packetErrors = 0;
@@ -367,12 +371,7 @@ MediaDecoder::Piece MediaDecoder::Next(VideoFrame& video, AudioChunk& audio, std
         const int made =
             swr_convert(s.resampler, &out, room, const_cast<const std::uint8_t**>(f.extended_data),
                         f.nb_samples);
-        const AVStream& stream = *s.format->streams[s.audioStream];
-        std::int64_t stamp =
-            f.best_effort_timestamp != NoTimestamp ? f.best_effort_timestamp : f.pts;
-        if (stamp == NoTimestamp) stamp = 0;
-        if (stream.start_time != NoTimestamp) stamp -= stream.start_time;
-        audio.time = std::max(0.0, Seconds(stamp, stream.time_base));
+        audio.time = FrameSeconds(f, *s.format->streams[s.audioStream]);
         av_frame_unref(s.frame);
         if (made < 0) {
           *error = "cannot convert the file's sound";

@@ -108,6 +108,17 @@ struct Vertex {
   float x, y, z, u, v;
 };
 
+// The layout of Vertex for the bound vertex array: position, then texture coordinate.
+void DescribeVertices() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+}
+
 GLenum Comparison(int value, GLenum fallback) {
   static constexpr std::array<GLenum, 9> functions{GL_ALWAYS,   GL_NEVER,  GL_LESS,
                                                    GL_EQUAL,    GL_LEQUAL, GL_GREATER,
@@ -240,13 +251,7 @@ const MeshPass::MeshBuffers* MeshPass::BuffersFor(const std::shared_ptr<const Me
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh->Triangles.size() * sizeof(std::uint32_t)),
                mesh->Triangles.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  DescribeVertices();
   buffers.indexCount = static_cast<int>(mesh->Triangles.size());
   return &buffers;
 }
@@ -469,13 +474,7 @@ void MeshPass::DrawPanelQuad(RenderFrame& frame, const std::array<Vector3, 4>& c
     const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, panelIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    DescribeVertices();
   }
   // Corners: lower left, upper left, upper right, lower right.
   const Vertex quad[4] = {{corners[0].x, corners[0].y, corners[0].z, u0, v0},

@@ -109,6 +109,7 @@ TEST_F(HotspotTest, AHeldFingerOpensAPanelOnceAndAnotherHotspotReplacesIt) {
   Touch(1, 0, 20);
   ASSERT_TRUE(Hotspots().isHotspotActive);
   platform::Object* first = Hotspots().activeHotspotComponent;
+  const std::weak_ptr<const void> firstLife = first->Life();
   EXPECT_EQ(clicked, std::vector<std::string>{"video"}) << "held for 20 steps, opened once";
   EXPECT_EQ(Hotspots().hotspotIndex, 1);
   HotspotView* view = OpenView();
@@ -137,7 +138,7 @@ TEST_F(HotspotTest, AHeldFingerOpensAPanelOnceAndAnotherHotspotReplacesIt) {
   Touch(0);
   EXPECT_EQ(clicked, (std::vector<std::string>{"video", "image"}));
   EXPECT_NE(Hotspots().activeHotspotComponent, first);
-  EXPECT_TRUE(first->IsDestroyed());
+  EXPECT_TRUE(firstLife.expired()) << "the first panel is gone";
   // Each step of the held finger hits again: the last one found it a second time.
   EXPECT_EQ(Hotspots().hotspotIndex, 0);
   EXPECT_EQ(Hotspots().prevHotspotIndex, 0);

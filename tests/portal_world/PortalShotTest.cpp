@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "module/portal/HotspotController.h"
+#include "module/portal/HotspotView.h"
+#include "module/portal/ServerLoadImage.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/physics/Physics3D.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/portal_world/PortalWorldFixture.h"
 #include "tests/renderer/RenderFixture.h"
 
@@ -169,6 +174,68 @@ TEST_F(PortalShotTest, FromInsideTheDomeIsAllAroundAndTheDoorShowsTheRoom) {
   ASSERT_GT(around.all, 40);
   EXPECT_LE(door.dome, door.all / 10) << door.dome << " of " << door.all << ": the room shows";
   EXPECT_GE(around.dome, around.all * 9 / 10) << around.dome << " of " << around.all;
+}
+
+TEST_F(PortalShotTest, AHotspotPanelShowsItsPictureTheRightWayRoundInsideTheDome) {
+  OpenPortal();
+  for (int step = 1; step <= 100; ++step) {
+    Session().SetCameraPose({0, 1.5f, 0.07f * static_cast<float>(step)}, 0, 0);
+    Tick(platform::Runtime::FixedStep);
+  }
+  ASSERT_TRUE(Inside());
+  // Turn to the picture hotspot on the dome and touch it.
+  const ARPortalSubmodule::hotspotComponent& spot = config->ConfigModel->portal.hotspots[0];
+  ASSERT_EQ(spot.contentType, "image");
+  const float around = spot.u * 2 * platform::Pi, up = (spot.v - 0.5f) * platform::Pi;
+  const Vector3 target = world.dome->GetTransform().TransformPoint(
+      {std::cos(up) * std::cos(around), std::sin(up), std::cos(up) * std::sin(around)});
+  const Vector3 eye = world.arCamera->GetTransform().Position();
+  const float yaw = std::atan2(target.x - eye.x, target.z - eye.z) * platform::RadToDeg;
+  Session().SetCameraPose(eye, yaw, 0);
+  const Vector3 touch = world.camera->WorldToScreenPoint(target, runtime.GetScreen());
+  runtime.GetInput().PointerDownAt({touch.x, touch.y});
+  RunFor(0.06, platform::Runtime::FixedStep);
+  runtime.GetInput().PointerUpAt({touch.x, touch.y});
+  ASSERT_TRUE(world.hotspots->isHotspotActive);
+  auto* view = world.hotspots->activeHotspotComponent
+                   ->GetComponentInChildren<ARPortalSubmodule::HotspotView>(true);
+  ASSERT_NE(view, nullptr);
+  platform::RawImage& picture = Must(view->image->GetComponent<platform::RawImage>());
+  ASSERT_TRUE(RunUntil([&] { return picture.Texture() != nullptr; }));
+  RunFor(0.6, 0.05);  // the panel's fade
+  const auto shot = Shot("portal-hotspot");
+  ASSERT_NE(shot, nullptr);
+
+  // Across the picture element, the drawn pixels are the picture's, not its mirror image's.
+  const auto corners = Must(picture.Rect()).WorldCorners();
+  const auto screen = [&](Vector3 p) {
+    const Vector3 s = world.camera->WorldToScreenPoint(p, runtime.GetScreen());
+    return Vector2{s.x, s.y};
+  };
+  const Vector2 lowerLeft = screen(corners[0]), upperLeft = screen(corners[1]),
+                lowerRight = screen(corners[3]);
+  const platform::Texture2D& texture = *picture.Texture();
+  const auto texel = [&](float s, float t) {
+    return texture.GetPixel(static_cast<int>(s * (texture.Width() - 1)),
+                            static_cast<int>((1 - t) * (texture.Height() - 1)));
+  };
+  const auto near = [](Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 60;
+  };
+  int same = 0, mirrored = 0, differ = 0;
+  for (float t = 0.1f; t < 0.95f; t += 0.05f) {
+    for (float s = 0.1f; s < 0.95f; s += 0.05f) {
+      const Vector2 at = lowerLeft + (lowerRight - lowerLeft) * s + (upperLeft - lowerLeft) * t;
+      const Color32 drawn = At(*shot, static_cast<int>(at.x), static_cast<int>(at.y));
+      const bool asIs = near(drawn, texel(s, t)), flipped = near(drawn, texel(1 - s, t));
+      same += asIs;
+      mirrored += flipped;
+      differ += asIs != flipped;
+    }
+  }
+  ASSERT_GT(differ, 10) << "the picture is not symmetric enough to tell";
+  EXPECT_GT(same, mirrored + differ / 2) << same << " as drawn, " << mirrored << " mirrored";
+  EXPECT_GT(same, 250);
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ class PortalWorldFixtureOf : public Base, public PortalServers {
 
   // Builds the world and, a frame later, hands it `model` as the arrived configuration.
   void Build(const ARPortalSubmodule::ConfigModel& model) {
-    platform::Object& data = this->Make("PortalData");
-    config = &data.template AddComponent<ARPortalSubmodule::Config>();
-    data.template AddComponent<ARPortalSubmodule::ImageDownloader>();
-    data.template AddComponent<ARPortalSubmodule::NativeAnalytics>();
+    platform::Object& holder = this->Make("PortalData");
+    config = &holder.template AddComponent<ARPortalSubmodule::Config>();
+    holder.template AddComponent<ARPortalSubmodule::ImageDownloader>();
+    holder.template AddComponent<ARPortalSubmodule::NativeAnalytics>();
     world = scenes::BuildPortalWorld(this->runtime);
     this->Tick();
     config->ConfigModel = model;

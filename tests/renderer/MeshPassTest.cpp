@@ -53,6 +53,16 @@ class MeshPassTest : public RenderFixture {
     for (Vector3& v : plane.Vertices) v = {v.x, v.z, 0};  // turn the plane up to face -z
     return plane;
   }
+  // A door that marks its pixels with stencil 1 without drawing them, before the opaque queue.
+  static void MarksStencil(MeshRenderer& door) {
+    Material& material = door.GetMaterial();
+    material.SetRenderQueue(platform::RenderQueue::Geometry - 10);
+    material.SetInt(property::ColorMask, 0);
+    material.SetInt(property::ZWrite, 0);
+    material.SetInt(property::Stencil, 1);
+    material.SetInt(property::StencilComp, 8);
+    material.SetInt(property::StencilOp, 2);
+  }
   static bool Near(Color32 c, Color32 want, int tolerance = 6) {
     return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
            std::abs(c.b - want.b) <= tolerance;
@@ -102,14 +112,7 @@ TEST_F(MeshPassTest, LitFacesAreBrightTowardsTheLightAndAmbientAway) {
 
 TEST_F(MeshPassTest, AStencilDoorShowsTheDomeThroughItOrEverywhereElse) {
   // The door marks its pixels without drawing; the dome behind it tests the mark.
-  MeshRenderer& door = Add(Facing(2), {0, 0, 10}, platform::Color::White());
-  Material& doorMaterial = door.GetMaterial();
-  doorMaterial.SetRenderQueue(platform::RenderQueue::Geometry - 10);
-  doorMaterial.SetInt(property::ColorMask, 0);
-  doorMaterial.SetInt(property::ZWrite, 0);
-  doorMaterial.SetInt(property::Stencil, 1);
-  doorMaterial.SetInt(property::StencilComp, 8);
-  doorMaterial.SetInt(property::StencilOp, 2);
+  MarksStencil(Add(Facing(2), {0, 0, 10}, platform::Color::White()));
   MeshRenderer& dome = Add(platform::MeshShapes::Box({40, 40, 40}), {0, 0, 0}, {1, 0, 0, 1});
   Material& domeMaterial = dome.GetMaterial();
   domeMaterial.SetInt(property::CullMode, 0);  // seen from inside
@@ -224,14 +227,7 @@ TEST_F(MeshPassTest, AWorldSpaceCanvasDrawsItsImagesInTheSceneMaskedByTheirMater
 
   const auto open = Shot("world-canvas");
   // A door over the left half marks the stencil; the picture then shows only through it.
-  MeshRenderer& door = Add(Facing(1), {-0.5f, 0, 9}, platform::Color::White());
-  Material& doorMaterial = door.GetMaterial();
-  doorMaterial.SetRenderQueue(platform::RenderQueue::Geometry - 10);
-  doorMaterial.SetInt(property::ColorMask, 0);
-  doorMaterial.SetInt(property::ZWrite, 0);
-  doorMaterial.SetInt(property::Stencil, 1);
-  doorMaterial.SetInt(property::StencilComp, 8);
-  doorMaterial.SetInt(property::StencilOp, 2);
+  MarksStencil(Add(Facing(1), {-0.5f, 0, 9}, platform::Color::White()));
   image.GetMaterial().SetInt(property::Stencil, 1);
   image.GetMaterial().SetInt(property::StencilComp, 3);
   const auto masked = Shot("world-canvas-masked");
