@@ -30,8 +30,8 @@ struct ScriptCommand {
 };
 
 // Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
-// key escape|tab|shift+tab|return|space, dump, screenshot FILE); blank lines and lines starting
-// with # are skipped.
+// key escape|tab|shift+tab|return|space|up|down, dump, screenshot FILE); blank lines and lines
+// starting with # are skipped.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.

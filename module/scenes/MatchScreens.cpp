@@ -9,6 +9,8 @@
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/VotingScreen.h"
+#include "module/scenes/LeaderboardScreenLayout.h"
+#include "module/scenes/PrefrencesPopUpLayout.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -138,20 +140,7 @@ VotingScreen& BuildVotingScreen(Object& canvas) {
 
 LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
   auto& screen = MakeScreen<LeaderboardScreen>(canvas, "leaderboardScreen", false, Look::Navy);
-  Object& object = screen.GetObject();
-  MakeTitle(object, "Leaderboard");
-  screen.loading = MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize,
-                                     Look::Muted, false, Top, {ContentWidth, 64}, {0, -176}));
-  constexpr int Rows = 8;
-  constexpr float RowHeight = 120;
-  for (int i = 0; i < Rows; ++i) {
-    Object& row =
-        MakeAnchored(object, "userRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(272 + static_cast<float>(i) * (RowHeight + Look::SmallGap))});
-    PaintArt(row, "card_frame");
-    screen.userRows.push_back(MakeWeak(Label(row, "", Look::BodySize, Look::White)));
-    row.SetActive(false);
-  }
+  BuildLeaderboardScreenContent(screen);
   return screen;
 }
 
@@ -200,10 +189,7 @@ PrefrencesPopUpScreen& BuildPrefrencesPopUpScreen(Object& canvas) {
   group.SetInteractable(false);
   group.SetBlocksRaycasts(false);
   auto& screen = object.AddComponent<PrefrencesPopUpScreen>();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 560});
-  PaintArt(card, "panel", true);
-  MakeLine(card, "question", "May we show your name and score on the leaderboard?",
-           Look::HeadingSize, Look::White, true, Top, {ContentWidth - 96, 240}, {0, -Look::Margin});
+  BuildPrefrencesPopUpContent(screen);
   return screen;
 }
 

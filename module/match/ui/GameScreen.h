@@ -34,9 +34,12 @@ class GameScreen : public platform::Component {
   platform::Event<> ShowScreenComplete;
   platform::Event<> HideScreenComplete;
 
- private:
+ protected:
+  // The base's handlers of the two requests.
   void OnShowScreen();
   void OnHideScreen();
+
+ private:
   void Fade(platform::CanvasGroup& group, float alpha, const platform::Event<>& complete);
 
   platform::WeakRef<platform::CanvasGroup> screenCG;
