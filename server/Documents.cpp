@@ -154,11 +154,13 @@ std::string Documents::Score(const std::vector<ScenarioTarget>& targets,
 
 std::string Documents::Leaderboard(const std::vector<ScenarioTarget>& targets,
                                    const std::vector<StoredVote>& allVotes,
-                                   const std::string& requesterEmail) const {
+                                   const std::string& requesterEmail,
+                                   const std::set<std::string>& notSharing) const {
   struct Row {
     std::string userName;
     std::string sessionId;
     bool bold = false;
+    bool hidden = false;
     int score = 0;
   };
   std::vector<Row> rows;
@@ -167,12 +169,14 @@ std::string Documents::Leaderboard(const std::vector<ScenarioTarget>& targets,
     const ScenarioTarget* target = FindTarget(targets, vote.targetName);
     if (target == nullptr) continue;
     auto [slot, added] = bySession.try_emplace(vote.sessionId, rows.size());
-    if (added) rows.push_back({vote.userName, vote.sessionId, false, 0});
+    if (added) rows.push_back({vote.userName, vote.sessionId, false, false, 0});
     Row& row = rows[slot->second];
     row.userName = vote.userName;
     row.bold = row.bold || (!requesterEmail.empty() && vote.userEmail == requesterEmail);
+    row.hidden = row.hidden || notSharing.contains(vote.userEmail);
     if (Won(*target, vote.response)) ++row.score;
   }
+  std::erase_if(rows, [](const Row& row) { return row.hidden && !row.bold; });
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Row& a, const Row& b) { return a.score > b.score; });
   if (rows.size() > LeaderboardLength) rows.resize(LeaderboardLength);

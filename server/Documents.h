@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ class Documents {
                       const std::vector<StoredVote>& votes) const;
   std::string Score(const std::vector<ScenarioTarget>& targets,
                     const std::vector<StoredVote>& votes) const;
-  // Users ranked by correct predictions; `bold` on the requester's row.
+  // Users ranked by correct predictions; `bold` on the requester's row. Users who chose not to
+  // share (`notSharing`, by e-mail) are left out, except from their own view.
   std::string Leaderboard(const std::vector<ScenarioTarget>& targets,
                           const std::vector<StoredVote>& allVotes,
-                          const std::string& requesterEmail) const;
+                          const std::string& requesterEmail,
+                          const std::set<std::string>& notSharing) const;
   std::string SoccerLeaderboard(const std::vector<SoccerScore>& scores,
                                 const std::string& requesterEmail) const;
   // The prize for a finished target that the user's answer won, else "{}".

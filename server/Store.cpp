@@ -249,6 +249,14 @@ std::optional<bool> Store::SharingChoice(const std::string& email) const {
   return query.Int(0) != 0;
 }
 
+std::set<std::string> Store::EmailsNotSharing() const {
+  std::lock_guard lock(mutex);
+  SqliteQuery query = db.Query("SELECT email FROM sharing WHERE share = 0");
+  std::set<std::string> emails;
+  while (query.Next()) emails.insert(query.Text(0));
+  return emails;
+}
+
 std::vector<SoccerScore> Store::SoccerScores() const {
   std::lock_guard lock(mutex);
   SqliteQuery query = db.Query(

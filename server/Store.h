@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class Store {
 
   void SaveSharingChoice(const std::string& email, bool share, std::int64_t nowMilliseconds);
   std::optional<bool> SharingChoice(const std::string& email) const;
+  // The e-mail addresses whose latest choice is not to share.
+  std::set<std::string> EmailsNotSharing() const;
 
   std::vector<SoccerScore> SoccerScores() const;
 

@@ -187,13 +187,13 @@ void BuildTabs(LeaderboardScreen& screen, Object& object) {
 // Covers the users' rows until the user agrees to share; taps on it go nowhere.
 platform::CanvasGroup& BuildBlur(Object& table) {
   Object& blur = MakeFillBelow(table, "blur", CaptionHeight);
-  Paint(blur, Look::Hex(0x132C52, 0.97f), true);
+  // Opaque: a name that shows through would defeat it.
+  Paint(blur, Look::Panel, true);
   auto& group = blur.AddComponent<platform::CanvasGroup>();
-  Object& lock = MakeAnchored(blur, "lock", Top, {160, 160}, {0, -200});
-  PaintArt(lock, "icon_lock");
-  Object& heading = MakeAnchored(blur, "heading", Top, {Width - 2 * Look::Margin, 140}, {0, -392});
+  PaintArt(MakeElement(blur, "lock", {160, 160}, {0, 220}), "icon_lock");
+  Object& heading = MakeElement(blur, "heading", {Width - 2 * Look::Margin, 140}, {0, 40});
   Label(heading, "Share your score to see the fans' table", Look::HeadingSize, Look::White, true);
-  Object& hint = MakeAnchored(blur, "hint", Top, {Width - 2 * Look::Margin, 112}, {0, -556});
+  Object& hint = MakeElement(blur, "hint", {Width - 2 * Look::Margin, 112}, {0, -110});
   Label(hint, "Choose with the settings button above.", Look::BodySize, Look::Muted);
   return group;
 }

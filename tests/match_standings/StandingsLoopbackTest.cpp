@@ -1,0 +1,66 @@
+// The leaderboard and the sharing popup against the reference server on loopback.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "server/ReferenceServer.h"
+#include "tests/match_standings/StandingsFixture.h"
+
+namespace touchline::testing {
+namespace {
+
+class StandingsLoopbackTest : public StandingsFixture {
+ protected:
+  TempFolder serverFolder;
+  platform::Log serverLog;
+  std::unique_ptr<server::ReferenceServer> server;
+
+  void SetUp() override {
+    StandingsFixture::SetUp();
+    server::ServerOptions options;
+    options.dataDir = serverFolder.Path();
+    options.log = &serverLog;
+    std::string error;
+    server = server::ReferenceServer::Start(options, &error);
+    ASSERT_TRUE(server) << error;
+    settings = Settings::ForServerRoot(server->RootUrl());
+    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
+    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
+    // The server places its matches around the real time and checks signatures by it.
+    runtime.GetWallClock().UseSystemTime();
+    preferences->SetInt("tutorial_complete", 0);
+  }
+
+  bool Await(const std::function<bool()>& condition) {
+    return RunUntil(condition, std::chrono::seconds(30));
+  }
+};
+
+TEST_F(StandingsLoopbackTest, TheServersStandingsFillBothTablesAndAYesReachesItSigned) {
+  StartScene();
+  // The feed first: opening the leaderboard drops a feed still under way, and the tally is made
+  // from it. And live mode's own hiding of the popup, at the end of the loading overlay's fade.
+  ASSERT_TRUE(Await([&] {
+    const platform::CanvasGroup* loading = Controller().loading.Get();
+    return Controller().currentTargetsDataModel && Group("blackLoading").Alpha() == 0.0f &&
+           loading != nullptr && !loading->GetObject().ActiveSelf();
+  }));
+  Controller().OnShowLeaderboardScreen();
+  ASSERT_TRUE(Await([&] {
+    const platform::Object& players = Find("playerscoreRowsParent");
+    return UsersList().RowCount() > 0 && players.Child(0).ActiveSelf();
+  }));
+  Settle();
+
+  Tap("settingsButton");
+  Settle();
+  Tap("yes");
+  ASSERT_TRUE(Await([&] { return server->SharingChoice("fan@example.com") == true; }));
+  EXPECT_EQ(preferences->GetInt("share_data", -1), 1);
+}
+
+}  // namespace
+}  // namespace touchline::testing
