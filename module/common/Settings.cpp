@@ -28,6 +28,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.targetsFeedUrl = files + "/targets.json";
   settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
   settings.loadingPlaceholderUrl = files + "/img/loading.png";
+  settings.headshotPlaceholderUrl = files + "/img/headshot-placeholder.png";
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
   settings.sponsorLinkUrl = files + "/pages/sponsor.html";

@@ -43,6 +43,7 @@ struct Settings {
   std::string targetsFeedUrl;          // targets feed until the configuration names one
   std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
+  std::string headshotPlaceholderUrl;  // a player card's headshot when the feed names none
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
@@ -60,6 +61,7 @@ struct Settings {
                       JsonField{"targetsFeedUrl", &Settings::targetsFeedUrl},
                       JsonField{"goalOfTheSeasonFeedUrl", &Settings::goalOfTheSeasonFeedUrl},
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},
+                      JsonField{"headshotPlaceholderUrl", &Settings::headshotPlaceholderUrl},
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},

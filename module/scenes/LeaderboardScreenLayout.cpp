@@ -62,12 +62,12 @@ Columns MakeColumns(Object& parent, float height, float nameStart, int size,
                     platform::Color rankColour, platform::Color nameColour,
                     platform::Color scoreColour) {
   using platform::HorizontalAlignment;
-  return {&Line(parent, "standing", "", size, rankColour, {0, 0.5f}, {RankWidth, height},
+  return {&Line(parent, "standingText", "", size, rankColour, {0, 0.5f}, {RankWidth, height},
                 {Look::SmallGap, 0}, HorizontalAlignment::Center),
-          &Line(parent, "playerName", "", size, nameColour, {0, 0.5f},
+          &Line(parent, "playerNameText", "", size, nameColour, {0, 0.5f},
                 {Width - nameStart - ScoreWidth - Look::Gap, height}, {nameStart, 0},
                 HorizontalAlignment::Left),
-          &Line(parent, "score", "", size, scoreColour, {1, 0.5f}, {ScoreWidth, height},
+          &Line(parent, "scoreText", "", size, scoreColour, {1, 0.5f}, {ScoreWidth, height},
                 {-Look::Margin, 0}, HorizontalAlignment::Right)};
 }
 

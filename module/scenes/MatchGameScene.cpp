@@ -80,11 +80,14 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   // overlay over it always lifts 1.25 s after the start.
   platform::CanvasGroup& blackLoading = MakeCover(canvas, "blackLoading", Look::DeepNavy);
   Object& cover = blackLoading.GetObject();
+  // The crest stays where the loading overlay has it, and the lines sit below the overlay's
+  // texts, so the overlay's fade shows no two texts over each other.
+  MakeImage(cover, "crest", "crest", {320, 380}, {0, 330});
   MakeCentredLine(cover, "loadingText", "Loading the match day...", Look::BodySize, Look::White,
-                  false, 0);
+                  false, -320);
   platform::Text& warning =
       MakeCentredLine(cover, "internetWarning", "Check your internet connection", Look::BodySize,
-                      Look::Red.WithAlpha(0), true, -160);
+                      Look::Red.WithAlpha(0), true, -440);
   cover.AddComponent<LoadingScreen>().internetWarning = MakeWeak(warning);
   controller.blackLoading = MakeWeak(blackLoading);
 

@@ -1,8 +1,9 @@
 #include "module/scenes/MatchScreens.h"
 
+#include <memory>
+
 #include "module/common/Look.h"
 #include "module/match/ui/AllResultScreen.h"
-#include "module/match/ui/FallbackPictures.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
@@ -12,10 +13,12 @@
 #include "module/scenes/LeaderboardScreenLayout.h"
 #include "module/scenes/PrefrencesPopUpLayout.h"
 #include "module/scenes/SceneKit.h"
+#include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -84,7 +87,14 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
   Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
   object.AddComponent<platform::RawImage>().SetRaycastTarget(onTap != nullptr);
   auto& image = object.AddComponent<ServerLoadImage>();
-  SetBuiltInFallbacks(image);
+  // Until the picture comes, a quiet panel in the look of the screens, whatever the device.
+  auto placeholder = std::make_shared<platform::Texture2D>(1, 1);
+  placeholder->SetPixel(0, 0, {0x1C, 0x3A, 0x66, 0xFF});
+  placeholder->name = "picture-placeholder";
+  for (auto* fallback : {&image.android, &image.ipad, &image.ipadretina, &image.iphone4,
+                         &image.iphone5, &image.iphone6p7p, &image.iphone67, &image.iphonex}) {
+    *fallback = placeholder;
+  }
   if (onTap && tapOwner) {
     object.AddComponent<platform::Button>().Clicked.Subscribe(*tapOwner, std::move(onTap));
   }
@@ -117,24 +127,7 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
 
 VotingScreen& BuildVotingScreen(Object& canvas) {
   auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
-  Object& object = screen.GetObject();
-  screen.weekNumber = MakeWeak(
-      MakeLine(object, "weekNumber", std::string(VotingScreen::DefaultQuestion), Look::TitleSize,
-               Look::White, true, Top, {ContentWidth, 176}, {0, -Look::Margin}));
-  Object& card = MakeAnchored(object, "matchCard", Top, {ContentWidth, 320}, {0, -272});
-  PaintArt(card, "card_frame");
-  screen.matchTitle = MakeWeak(MakeLine(card, "matchTitle", "", Look::HeadingSize, Look::White,
-                                        true, Top, {ContentWidth - 96, 96}, {0, -64}));
-  screen.playerCount = MakeWeak(MakeLine(card, "playerCount", "", Look::BodySize, Look::Muted,
-                                         false, {0.5f, 0}, {ContentWidth - 96, 64}, {0, 64}));
-
-  Object& snackbar =
-      MakeAnchored(object, "snackbarCG", {0.5f, 0}, {ContentWidth, 120}, {0, Look::Margin});
-  PaintArt(snackbar, "panel");
-  auto& snackbarGroup = snackbar.AddComponent<platform::CanvasGroup>();
-  snackbarGroup.SetAlpha(0);
-  screen.snackbarCG = MakeWeak(snackbarGroup);
-  screen.snackBarText = MakeWeak(Label(snackbar, "", Look::BodySize, Look::White));
+  BuildVotingScreenContent(screen);
   return screen;
 }
 
@@ -160,7 +153,7 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
 InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& sponsorLink) {
   auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, Look::Veil);
   Object& object = screen.GetObject();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1320});
+  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1160});
   PaintArt(card, "panel", true);
   MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, Top,
            {ContentWidth - 96, 96}, {0, -Look::Margin});
@@ -168,9 +161,9 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& spo
                          "Stop it on the player you think will score first.",
                          "Confirm your pick, then check back for the result."};
   for (int i = 0; i < 3; ++i) {
-    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ". " + steps[i],
-             Look::BodySize, Look::White, false, Top, {ContentWidth - 96, 112},
-             {0, -(192 + static_cast<float>(i) * 136)});
+    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ".  " + steps[i],
+             Look::BodySize, Look::White, false, {0, 1}, {ContentWidth - 2 * 72, 112},
+             {72, -(184 + static_cast<float>(i) * 128)});
   }
   screen.instructionSponsor =
       MakeWeak(MakeServerImage(card, "instructionSponsor", {0.5f, 0}, {600, 240}, {0, 264}, &screen,

@@ -85,6 +85,15 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return std::string(defaultValue);
 }
 
+bool PreferenceStore::StringEquals(std::string_view key, std::string_view value,
+                                   std::string_view defaultValue) const {
+  auto found = values.find(key);
+  if (found != values.end()) {
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text == value;
+  }
+  return defaultValue == value;
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   auto found = values.find(key);
   if (found == values.end()) return defaultValue;

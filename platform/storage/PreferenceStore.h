@@ -34,6 +34,9 @@ class PreferenceStore {
   // A key that is missing or holds the other type gives the default.
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // GetString(key, defaultValue) == value without making a copy, for checks run every frame.
+  bool StringEquals(std::string_view key, std::string_view value,
+                    std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
   // Every key, in byte order.
   std::vector<std::string> Keys() const;

@@ -28,7 +28,7 @@ float& AxisOf(Vector3& v, Axis axis) {
 Tween TurnZ(Transform& transform, float turn, float end, float duration) {
   const Vector3 start = transform.LocalEulerAngles();
   Transform* target = &transform;
-  return SystemOf(transform).Start(
+  return SystemOf(transform).StartWith(
       [target, start, turn, end](float t) {
         const float angle = t >= 1 ? end : start.z + turn * t;
         target->SetLocalRotation(Quaternion::Euler(start.x, start.y, angle));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/tween/Ease.h"
+#include "platform/tween/InlineFunction.h"
 
 namespace touchline::platform {
 
@@ -31,8 +32,11 @@ class TweenOwner {
 
 namespace detail {
 struct TweenCore {
+  // Room for the helpers' lambdas (two values and a setter), so starting one allocates nothing.
+  static constexpr std::size_t ApplyCapacity = 64;
+
   // Writes the value for an eased progress; progress 1 writes the exact target.
-  std::function<void(float)> apply;
+  InlineFunction<void(float), ApplyCapacity> apply;
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
   TweenOwner owner;

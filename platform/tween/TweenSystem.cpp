@@ -10,10 +10,13 @@ namespace touchline::platform {
 namespace {
 // Frame times are sums of float-ish steps; half a second of 1/60 steps must end at 0.5 s.
 constexpr double TimeEpsilon = 1e-6;
+// Ended tweens kept for reuse at most; a burst beyond it is freed.
+constexpr std::size_t MaxSpare = 256;
 }  // namespace
 
 TweenSystem::TweenSystem(Runtime& owner) : runtime(owner) {
   tweens.reserve(64);
+  spare.reserve(64);
 }
 
 TweenSystem::~TweenSystem() {
@@ -24,15 +27,26 @@ TweenSystem::~TweenSystem() {
   }
 }
 
-Tween TweenSystem::Start(std::function<void(float)> apply, float duration, TweenOwner owner) {
-  auto core = std::make_shared<detail::TweenCore>();
-  core->apply = std::move(apply);
+std::shared_ptr<detail::TweenCore> TweenSystem::NewCore(float duration, TweenOwner owner) {
+  std::shared_ptr<detail::TweenCore> core;
+  if (spare.empty()) {
+    core = std::make_shared<detail::TweenCore>();
+  } else {
+    core = std::move(spare.back());
+    spare.pop_back();
+    core->ease = Ease::OutQuad;
+    core->state = TweenState::Running;
+  }
   core->owner = std::move(owner);
   core->system = this;
   core->startTime = runtime.Time();
   core->duration = std::isfinite(duration) && duration > 0 ? duration : 0;
   tweens.push_back(core);
-  return Tween(std::move(core));
+  return core;
+}
+
+Tween TweenSystem::Start(std::function<void(float)> apply, float duration, TweenOwner owner) {
+  return StartWith(std::move(apply), duration, std::move(owner));
 }
 
 Tween TweenSystem::Value(float from, float to, float duration, std::function<void(float)> onValue,
@@ -65,11 +79,22 @@ void TweenSystem::LateStep(float /*deltaTime*/) {
     Advance(core, now);
   }
   --passDepth;
-  std::erase_if(tweens, [](const auto& core) {
-    if (core->state == TweenState::Running) return false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens.size(); ++i) {
+    std::shared_ptr<detail::TweenCore>& core = tweens[i];
+    if (core->state == TweenState::Running) {
+      if (kept != i) tweens[kept] = std::move(core);
+      ++kept;
+      continue;
+    }
     core->ReleaseCallbacks();
-    return true;
-  });
+    // A core no handle holds any more can serve the next tween.
+    if (core.use_count() == 1 && spare.size() < MaxSpare) {
+      core->owner = {};
+      spare.push_back(std::move(core));
+    }
+  }
+  tweens.resize(kept);
 }
 
 void TweenSystem::Advance(detail::TweenCore& core, double now) {

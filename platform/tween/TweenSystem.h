@@ -31,7 +31,9 @@ inline Quaternion Interpolate(Quaternion a, Quaternion b, float t) {
 
 // Advances every running tween once per frame, after LateUpdate, in start order: of two
 // tweens on one value the later-started writes last. Running tweens cost no allocation per
-// frame; a tween started during the pass first advances in the next frame.
+// frame, and ended tweens that no handle holds are kept for reuse, so starting a tween through
+// the helpers allocates nothing once the system has warmed up; a tween started during the pass
+// first advances in the next frame.
 class TweenSystem final : public RuntimeSystem {
  public:
   explicit TweenSystem(Runtime& runtime);
@@ -42,11 +44,18 @@ class TweenSystem final : public RuntimeSystem {
   // A tween whose `apply` receives the eased progress (1 exactly on the last frame). The clock
   // starts at the current frame's time.
   Tween Start(std::function<void(float)> apply, float duration, TweenOwner owner = {});
+  // The same for any callable, kept in the tween itself when it is small.
+  template <class Apply>
+  Tween StartWith(Apply&& apply, float duration, TweenOwner owner = {}) {
+    std::shared_ptr<detail::TweenCore> core = NewCore(duration, std::move(owner));
+    core->apply = std::forward<Apply>(apply);
+    return Tween(std::move(core));
+  }
 
   // Any interpolable value from `from` to `to`; the last frame passes `to` itself.
   template <class T>
   Tween To(T from, T to, float duration, std::function<void(T)> set, TweenOwner owner = {}) {
-    return Start(
+    return StartWith(
         [from, to, set = std::move(set)](float t) { set(t >= 1 ? to : Interpolate(from, to, t)); },
         duration, std::move(owner));
   }
@@ -62,12 +71,15 @@ class TweenSystem final : public RuntimeSystem {
  private:
   friend class Tween;
 
+  // A running core, reused from an ended tween when one is spare.
+  std::shared_ptr<detail::TweenCore> NewCore(float duration, TweenOwner owner);
   void Stop(detail::TweenCore& core, bool complete);
   void Advance(detail::TweenCore& core, double now);
   void Finish(detail::TweenCore& core);
 
   Runtime& runtime;
   std::vector<std::shared_ptr<detail::TweenCore>> tweens;
+  std::vector<std::shared_ptr<detail::TweenCore>> spare;
   int passDepth = 0;
 };
 

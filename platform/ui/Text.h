@@ -32,6 +32,11 @@ class Text : public Graphic {
 
   const std::string& Value() const { return content; }
   void SetText(std::string text) { content = std::move(text); }
+  // Copies into the text's own buffer: a text that keeps changing between known values stops
+  // allocating once its buffer has grown to the longest of them.
+  void AssignText(std::string_view text) {
+    if (content != text) content.assign(text);
+  }
   const std::shared_ptr<const Font>& GetFont() const { return font; }
   void SetFont(std::shared_ptr<const Font> handle) { font = std::move(handle); }
   int FontSize() const { return fontSize; }

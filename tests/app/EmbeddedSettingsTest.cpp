@@ -22,8 +22,9 @@ TEST(EmbeddedSettings, EveryUrlOfTheServerRootIsServed) {
   for (const std::string& url :
        {settings.configUrl, settings.portalConfigUrl, settings.targetsFeedUrl,
         settings.goalOfTheSeasonFeedUrl, settings.loadingPlaceholderUrl,
-        settings.multipleWinnersIconUrl, settings.logoPrefix + "hrb_dark.png",
-        settings.sponsorLinkUrl, settings.seasonServerUrl + "/argame2/brindles/questions?v=2"}) {
+        settings.headshotPlaceholderUrl, settings.multipleWinnersIconUrl,
+        settings.logoPrefix + "hrb_dark.png", settings.sponsorLinkUrl,
+        settings.seasonServerUrl + "/argame2/brindles/questions?v=2"}) {
     ASSERT_EQ(url.rfind(root, 0), 0u) << url;
     const auto response = client.Get(url.substr(root.size()));
     ASSERT_TRUE(response) << url;

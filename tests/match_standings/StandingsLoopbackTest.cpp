@@ -42,12 +42,11 @@ class StandingsLoopbackTest : public StandingsFixture {
 TEST_F(StandingsLoopbackTest, TheServersStandingsFillBothTablesAndAYesReachesItSigned) {
   StartScene();
   // The feed first: opening the leaderboard drops a feed still under way, and the tally is made
-  // from it. And live mode's own hiding of the popup, at the end of the loading overlay's fade.
+  // from it. Then live mode's own hiding of the popup, 1.25 s after the feed put it in live mode.
   ASSERT_TRUE(Await([&] {
-    const platform::CanvasGroup* loading = Controller().loading.Get();
-    return Controller().currentTargetsDataModel && Group("blackLoading").Alpha() == 0.0f &&
-           loading != nullptr && !loading->GetObject().ActiveSelf();
+    return Controller().currentTargetsDataModel && Group("blackLoading").Alpha() == 0.0f;
   }));
+  Settle(CanvasController::LoadingFadeSeconds + 0.25);
   Controller().OnShowLeaderboardScreen();
   ASSERT_TRUE(Await([&] {
     const platform::Object& players = Find("playerscoreRowsParent");

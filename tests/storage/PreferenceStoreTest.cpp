@@ -44,6 +44,11 @@ TEST(PreferenceStoreTest, WritesDeletesAndTypesSurviveReopening) {
   EXPECT_EQ(store->GetInt("max", 0), std::numeric_limits<int>::max());
   EXPECT_EQ(store->GetInt("scene_id", -1), -1);
   EXPECT_EQ(store->GetString("scene_id"), "replaced by a string");
+  EXPECT_TRUE(store->StringEquals("username", "Zoë 🏟"));
+  EXPECT_FALSE(store->StringEquals("empty", "default", "default"));
+  EXPECT_TRUE(store->StringEquals("min", "", ""));  // an int reads as the default
+  EXPECT_TRUE(store->StringEquals("gone", "x", "x"));
+  EXPECT_FALSE(store->StringEquals("gone", "", "x"));
   EXPECT_FALSE(store->HasKey("gone"));
   EXPECT_EQ(store->Keys(),
             (std::vector<std::string>{"empty", "max", "min", "scene_id", "username"}));

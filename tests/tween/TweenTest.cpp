@@ -49,6 +49,33 @@ TEST_F(TweenTest, HalfSecondFadeEndsExactlyAtHalfASecondWithTheExactTarget) {
   EXPECT_EQ(value, 0.7f);
 }
 
+TEST_F(TweenTest, EndedTweensServeNewOnesWithoutReachingAKeptHandle) {
+  Tween kept = FloatTo(1, 0.1f);
+  Tween stopped = FloatTo(2, 1);
+  stopped.Stop();
+  RunFor(0.2);
+  ASSERT_EQ(kept.State(), TweenState::Finished);
+  float other = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 20; ++i) {
+      tweens.To<float>(0, 1, 0.05f, [&](float v) { other = v; }).SetEase(Ease::Linear);
+    }
+    RunFor(0.1);
+  }
+  // Reused tweens start clean: default easing, running, their own callbacks.
+  int done = 0;
+  value = 0;
+  Tween fresh = FloatTo(3, 1).OnComplete([&] { ++done; });
+  EXPECT_EQ(kept.State(), TweenState::Finished);
+  EXPECT_EQ(stopped.State(), TweenState::Stopped);
+  RunFor(0.5, 0.25);
+  EXPECT_NEAR(value, 2.25f, 1e-4f);  // out-quad halfway to 3
+  RunFor(0.5, 0.25);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(fresh.State(), TweenState::Finished);
+  EXPECT_EQ(other, 1);
+}
+
 TEST_F(TweenTest, DefaultEasingIsOutQuadAndCanBeChanged) {
   FloatTo(1, 1);
   RunFor(0.5, 0.25);
