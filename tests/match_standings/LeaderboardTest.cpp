@@ -122,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(Choices, BlurRules,
                                            BlurCase{"OddValue", 2, 1.0f}),
                          [](const auto& each) { return std::string(each.param.name); });
 
+TEST_F(LeaderboardTest, BackToTheUsersBeforeThePlayersTabHasClearedTheBlurStillCoversThem) {
+  OpenLeaderboard();
+  preferences->SetInt("share_data", 0);
+  Tap("userscoresTab");
+  Settle();
+  ASSERT_EQ(BlurAlpha(), 1.0f);
+  Tap("motmTab");        // clears over 0.5 s
+  Tap("userscoresTab");  // covers again over 0.25 s
+  Settle();
+  EXPECT_EQ(BlurAlpha(), 1.0f);
+}
+
 TEST_F(LeaderboardTest, AtTheStartTheScreenFollowsTheChoiceTheControllerHasWritten) {
   // The controller writes its own choice as it starts; a screen starting after it reads that.
   preferences->SetInt("tutorial_complete", 0);

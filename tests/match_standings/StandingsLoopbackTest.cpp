@@ -6,36 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "server/ReferenceServer.h"
+#include "tests/match_shell/ServedShellFixture.h"
 #include "tests/match_standings/StandingsFixture.h"
 
 namespace touchline::testing {
 namespace {
 
-class StandingsLoopbackTest : public StandingsFixture {
+class StandingsLoopbackTest : public ServedShellFixture<StandingsFixture> {
  protected:
-  TempFolder serverFolder;
-  platform::Log serverLog;
-  std::unique_ptr<server::ReferenceServer> server;
-
   void SetUp() override {
-    StandingsFixture::SetUp();
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.log = &serverLog;
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
-    settings = Settings::ForServerRoot(server->RootUrl());
-    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
-    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
-    // The server places its matches around the real time and checks signatures by it.
-    runtime.GetWallClock().UseSystemTime();
+    ServedShellFixture::SetUp();
     preferences->SetInt("tutorial_complete", 0);
-  }
-
-  bool Await(const std::function<bool()>& condition) {
-    return RunUntil(condition, std::chrono::seconds(30));
   }
 };
 

@@ -75,10 +75,16 @@ void LeaderboardScreen::Start() {
 }
 
 void LeaderboardScreen::ApplySharingChoice(int choice) {
+  const bool clear = choice == 1;
+  FadeBlur(clear, clear ? BlurClearSeconds : QuickFadeSeconds);
+}
+
+void LeaderboardScreen::FadeBlur(bool clear, float seconds) {
   platform::CanvasGroup* cover = blur.Get();
   if (cover == nullptr) return;
-  const bool clear = choice == 1;
-  platform::Fade(*cover, clear ? 0.0f : 1.0f, clear ? BlurClearSeconds : QuickFadeSeconds);
+  // The fades differ in length: a slower clearing still under way would outlast a later cover.
+  blurFade.Stop();
+  blurFade = platform::Fade(*cover, clear ? 0.0f : 1.0f, seconds);
   // A clear blur must not swallow the drags meant for the list under it.
   cover->SetBlocksRaycasts(!clear);
 }
@@ -101,10 +107,7 @@ void LeaderboardScreen::FadeSettingsButton(bool shown) {
 
 void LeaderboardScreen::OnClickMoTM() {
   // The players' standings are public: never blurred.
-  if (platform::CanvasGroup* cover = blur.Get()) {
-    platform::Fade(*cover, 0, BlurClearSeconds);
-    cover->SetBlocksRaycasts(false);
-  }
+  FadeBlur(true, BlurClearSeconds);
   if (platform::Image* bar = selectionTabBg.Get()) bar->SetSprite(motmSelected);
   ShowTable(motmStandingTable.Get(), true);
   if (platform::Text* label = motmStandingText.Get()) label->SetColor(black);

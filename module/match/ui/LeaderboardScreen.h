@@ -11,6 +11,7 @@
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/WeakRef.h"
+#include "platform/tween/Tween.h"
 
 namespace touchline::platform {
 class Button;
@@ -80,12 +81,15 @@ class LeaderboardScreen : public GameScreen {
   void FillUserRow(int index, platform::Object& row);
   // 1 clears the blur; anything else covers the users' table.
   void ApplySharingChoice(int choice);
+  void FadeBlur(bool clear, float seconds);
   void ShowSnackbar();
   void ShowTable(platform::CanvasGroup* table, bool shown);
   void FadeSettingsButton(bool shown);
   void ScrollWithKeys();
   const std::vector<users>* RankedUsers() const;
   bool ShowsPlayers() const;
+
+  platform::Tween blurFade;
 };
 
 }  // namespace touchline
