@@ -189,12 +189,8 @@ std::size_t ReferenceServer::RequestsUnderWay() const {
 }
 
 bool ReferenceServer::AwaitLoggedRequests(std::chrono::milliseconds bound) const {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (RequestsUnderWay() > 0) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  std::unique_lock lock(timingMutex);
+  return requestLogged.wait_for(lock, bound, [this] { return requestStarts.empty(); });
 }
 
 void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
@@ -209,11 +205,16 @@ void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
       char text[32];
       std::snprintf(text, sizeof text, "%.1f ms", ms);
       elapsed = text;
-      requestStarts.erase(found);
     }
   }
   log.Info(Printable(request.method) + " " + Printable(request.path) + " " +
            std::to_string(status) + " " + elapsed);
+  // Under way until its line is written, so that a wait for the log sees the line.
+  {
+    std::lock_guard lock(timingMutex);
+    requestStarts.erase(&request);
+  }
+  requestLogged.notify_all();
 }
 
 }  // namespace touchline::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,6 +88,7 @@ class ReferenceServer {
   std::thread listener;
 
   mutable std::mutex timingMutex;
+  mutable std::condition_variable requestLogged;
   std::map<const httplib::Request*, std::chrono::steady_clock::time_point> requestStarts;
 };
 
