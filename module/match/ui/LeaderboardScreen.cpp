@@ -51,8 +51,7 @@ void LeaderboardScreen::Start() {
   PlayerDataReceived.Subscribe(*this, [this](const std::vector<LeaderboardPlayerDetails>& tally) {
     OnPlayerDataReceived(tally);
   });
-  platform::Runtime& runtime = GetRuntime();
-  if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(runtime)) {
+  if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(GetRuntime())) {
     popup->SharePermission.Subscribe(*this,
                                      [this](bool share) { ApplySharingChoice(share ? 1 : 0); });
     popup->HideScreenComplete.Subscribe(*this, [this] { ShowSnackbar(); });
@@ -70,8 +69,12 @@ void LeaderboardScreen::Start() {
       userscoreRowsParent = platform::MakeWeak(*list->Content());
     }
   }
-  const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
-  ApplySharingChoice(preferences ? preferences->GetInt(ShareDataKey, NotAsked) : NotAsked);
+  ApplySharingChoice(StoredSharingChoice());
+}
+
+int LeaderboardScreen::StoredSharingChoice() const {
+  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
+  return preferences ? preferences->GetInt(ShareDataKey, NotAsked) : NotAsked;
 }
 
 void LeaderboardScreen::ApplySharingChoice(int choice) {
@@ -117,8 +120,7 @@ void LeaderboardScreen::OnClickMoTM() {
 }
 
 void LeaderboardScreen::OnClickUserScore() {
-  const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
-  ApplySharingChoice(preferences ? preferences->GetInt(ShareDataKey, NotAsked) : NotAsked);
+  ApplySharingChoice(StoredSharingChoice());
   if (platform::Image* bar = selectionTabBg.Get()) bar->SetSprite(userscoresSelected);
   ShowTable(motmStandingTable.Get(), false);
   if (platform::Text* label = motmStandingText.Get()) label->SetColor(yellow);

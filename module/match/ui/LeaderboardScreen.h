@@ -81,6 +81,7 @@ class LeaderboardScreen : public GameScreen {
   void FillUserRow(int index, platform::Object& row);
   // 1 clears the blur; anything else covers the users' table.
   void ApplySharingChoice(int choice);
+  int StoredSharingChoice() const;
   void FadeBlur(bool clear, float seconds);
   void ShowSnackbar();
   void ShowTable(platform::CanvasGroup* table, bool shown);
