@@ -156,7 +156,7 @@ void WriteDocuments(Corpus& corpus) {
   corpus.Write("score.json", documents.Score(matches, firstFan));
   corpus.Write("leaderboard.json",
                documents.Leaderboard(Standings::Rank(matches, votes, SeasonNow * 1000),
-                                     votes.front().userEmail));
+                                     votes.front().userEmail, {}));
   corpus.Write("soccer.json", documents.SoccerLeaderboard(scenario.soccerScores, ""));
   corpus.Write("empty.json", "{}");
 }
