@@ -45,4 +45,11 @@ platform::Text& MakeText(platform::Object& parent, std::string name, std::string
 // A gold pill with a bold deep-navy label.
 platform::Button& MakeButton(platform::Object& parent, std::string name, std::string label,
                              platform::Vector2 size, platform::Vector2 offset);
+// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
+platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
+                                 platform::Vector2 offset);
+// A header bar across the top of the screen with a bold title; its back button at the left
+// is named "BackButton".
+platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
+
 }  // namespace touchline::scenes

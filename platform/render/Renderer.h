@@ -40,8 +40,6 @@ class Renderer {
   const FrameStats& Stats() { return device.Stats(); }
   GlDevice& Device() { return device; }
   TextureCache& Textures() { return textures; }
-  TextEngine& Text() { return *text; }
-  GraphicsContext& Context() { return context; }
   float clearColor[4] = {0, 0, 0, 1};
 
  private:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "module/common/ImageCache.h"
 #include "module/common/RequestSignature.h"
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
@@ -29,7 +30,7 @@ bool HasData(const std::string& body) {
 // entries (the feed, the cache tag, the image folder) must not overwrite it.
 bool IsOwnEntry(std::string_view key) {
   const std::string_view folder = DataDispatcher::HeadshotsFolder;
-  return key.empty() || key == DataFetcher::TargetsKey || key == "crc" ||
+  return key.empty() || key == DataFetcher::TargetsKey || key == ImageCache::VersionKey ||
          (key.starts_with(folder) && (key.size() == folder.size() || key[folder.size()] == '/'));
 }
 
