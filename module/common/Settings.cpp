@@ -31,6 +31,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.headshotPlaceholderUrl = files + "/img/headshot-placeholder.png";
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
+  settings.sponsorLinkUrl = files + "/pages/sponsor.html";
   settings.routes = StandardRoutes();
   return settings;
 }

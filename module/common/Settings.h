@@ -46,6 +46,7 @@ struct Settings {
   std::string headshotPlaceholderUrl;  // a player card's headshot when the feed names none
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
+  std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
@@ -63,6 +64,7 @@ struct Settings {
                       JsonField{"headshotPlaceholderUrl", &Settings::headshotPlaceholderUrl},
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
+                      JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},

@@ -4,6 +4,7 @@
 #include "module/scenes/FacePaintLoaderScene.h"
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
+#include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/PortalScene.h"
 #include "platform/runtime/Runtime.h"
@@ -22,6 +23,7 @@ void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name
 }  // namespace
 
 void RegisterModuleScenes(platform::Runtime& runtime) {
+  RegisterOpenedLinksState(runtime);
   runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
   runtime.RegisterScene(FacePaintLoader, "FacePaintLoader", BuildFacePaintLoaderScene);
   runtime.RegisterScene(FacePaintContent, "FacePaintContent", BuildFacePaintContentScene);

@@ -115,4 +115,57 @@ platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
   return back;
 }
 
+Object& MakeAnchored(Object& parent, std::string name, Vector2 anchor, Vector2 size,
+                     Vector2 position) {
+  Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetAnchors(anchor, anchor);
+  rect.SetPivot(anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return object;
+}
+
+Object& MakeTopStrip(Object& parent, std::string name, float height, float top) {
+  Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetAnchors({0, 1}, {1, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetSizeDelta({0, height});
+  rect.SetAnchoredPosition({0, -top});
+  return object;
+}
+
+Object& MakeFillBelow(Object& parent, std::string name, float top) {
+  Object& object = MakeFullScreen(parent, std::move(name));
+  object.GetComponent<RectTransform>()->SetOffsetMax({0, -top});
+  return object;
+}
+
+platform::Image& Paint(Object& object, platform::Color colour, bool catchesTaps) {
+  auto& image = object.AddComponent<platform::Image>();
+  image.SetColor(colour);
+  image.SetRaycastTarget(catchesTaps);
+  return image;
+}
+
+platform::Image& PaintArt(Object& object, std::string_view sprite, bool catchesTaps,
+                          platform::Color colour) {
+  platform::Image& image = Paint(object, colour, catchesTaps);
+  image.SetSprite(Art(object.GetRuntime(), sprite));
+  return image;
+}
+
+platform::Text& Label(Object& object, std::string text, int fontSize, platform::Color colour,
+                      bool bold) {
+  Object& label = MakeFullScreen(object, "Label");
+  auto& content = label.AddComponent<platform::Text>();
+  content.SetText(std::move(text));
+  content.SetFontSize(fontSize);
+  content.SetColor(colour);
+  content.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
+  content.SetRaycastTarget(false);
+  return content;
+}
+
 }  // namespace touchline::scenes

@@ -52,4 +52,24 @@ platform::Button& MakeIconButton(platform::Object& parent, std::string name, std
 // is named "BackButton".
 platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
+// An element of `size` whose own point `anchor` (fractions of its rect: (0, 1) is the top left)
+// sits at `position` from the same point of its parent's rect, so that it keeps to that edge or
+// corner however the canvas is sized.
+platform::Object& MakeAnchored(platform::Object& parent, std::string name, platform::Vector2 anchor,
+                               platform::Vector2 size, platform::Vector2 position = {});
+// An element filling its parent's width, `height` high, `top` below the parent's top edge.
+platform::Object& MakeTopStrip(platform::Object& parent, std::string name, float height,
+                               float top = 0);
+// An element filling its parent but for `top` units at the top.
+platform::Object& MakeFillBelow(platform::Object& parent, std::string name, float top);
+// A flat colour on an element; it catches taps only when asked to.
+platform::Image& Paint(platform::Object& object, platform::Color colour, bool catchesTaps = false);
+// The art named `sprite` on an element, tinted `colour`.
+platform::Image& PaintArt(platform::Object& object, std::string_view sprite,
+                          bool catchesTaps = false,
+                          platform::Color colour = platform::Color::White());
+// A text filling `object` (a child named "Label").
+platform::Text& Label(platform::Object& object, std::string text, int fontSize,
+                      platform::Color colour, bool bold = false);
+
 }  // namespace touchline::scenes

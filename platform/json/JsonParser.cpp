@@ -15,4 +15,10 @@ JsonStatus JsonParser::ParseRoot(std::string_view text, simdjson::dom::element& 
   return root.is_null() ? JsonStatus::NoDocument : JsonStatus::Ok;
 }
 
+bool JsonParser::IsDocument(std::string_view text) {
+  simdjson::dom::element root;
+  std::string error;
+  return ParseRoot(text, root, error) == JsonStatus::Ok && root.is_object();
+}
+
 }  // namespace touchline::platform

@@ -30,6 +30,9 @@ class JsonParser {
     return result;
   }
 
+  // Whether `text` is a document some record could be read from: JSON with an object at the root.
+  bool IsDocument(std::string_view text);
+
  private:
   JsonStatus ParseRoot(std::string_view text, simdjson::dom::element& root, std::string& error);
 

@@ -33,7 +33,9 @@ TEST_F(ProgramTest, ScriptedRunOpensTheExperienceAndQuitsBackToTheHost) {
                                    "dump\n"
                                    "wait 3\n"
                                    "dump\n"
-                                   "tap BackButton\n"
+                                   "# the start-up covers lift, then the header's back leaves\n"
+                                   "wait 2.5\n"
+                                   "tap backIcon\n"
                                    "wait 1\n");
   const std::string dumpFile = (folder.Path() / "dump.jsonl").string();
   const Outcome run = RunProgram({"run", "--experience", "match", "--data-dir", Data() + "/data",
@@ -67,7 +69,29 @@ TEST_F(ProgramTest, MatchGameFillsTheHeadshotLookupFromTheEmbeddedServer) {
   const int count = std::stoi(last.substr(lookup + countKey.size()));
   EXPECT_GT(count, 20) << "headshots and logos of the feed";
   EXPECT_NE(last.find("_dark.png"), std::string::npos) << "team logos";
-  EXPECT_NE(last.find("matches in the feed"), std::string::npos);
+  // The embedded server's scenario has a match in progress: live mode, on its voting screen.
+  EXPECT_NE(last.find("\"CurrentScreen\":\"Voting\",\"IsGameLive\":true"), std::string::npos);
+  EXPECT_NE(last.find("\"isMenuOpen\":false,\"currentScreen\":\"Voting\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, TappedSponsorLinkIsRecordedInTheDumpInsteadOfOpened) {
+  // A first run shows the instructions over the voting screen; their sponsor links out.
+  const std::string script = Write("sponsor.txt",
+                                   "wait 5.5\n"
+                                   "tap instructionSponsor\n"
+                                   "tap exitInstruction\n"
+                                   "wait 1\n"
+                                   "dump\n");
+  const Outcome run =
+      RunProgram({"run", "--experience", "match", "--data-dir", Data(), "--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_FALSE(dumps.empty());
+  const std::string& dump = dumps.front();
+  const std::size_t links = dump.find("\"openedLinks\":{\"count\":1,\"urls\":[\"http://127.0.0.1:");
+  ASSERT_NE(links, std::string::npos) << dump.substr(dump.find("\"process\""));
+  EXPECT_NE(dump.find("/files/pages/sponsor.html\"]", links), std::string::npos);
+  EXPECT_NE(dump.find("\"CurrentScreen\":\"Voting\""), std::string::npos);
 }
 
 TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer) {

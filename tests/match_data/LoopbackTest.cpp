@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,6 +294,51 @@ TEST_F(LoopbackTest, FailedImageIsNotRetriedInTheSameRun) {
   StartScene();
   ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
   EXPECT_TRUE(DataDispatcher::UltimateHeadshotLookup(runtime).contains(icon));
+}
+
+TEST_F(LoopbackTest, JunkFeedOrHistoryLeavesTheSavedDocumentsForTheNextRunWithoutNetwork) {
+  StartScene();
+  ASSERT_TRUE(Await([&] { return networkFeeds == 1 && histories == 1; }));
+  const std::optional<std::string> goodFeed = saves->LoadString("targets");
+  const std::optional<std::string> goodHistory = saves->LoadString(FanEmail);
+  ASSERT_TRUE(goodFeed && goodHistory);
+
+  // A 200 whose body is cut and ends in junk, for the feed and for the history.
+  server->SetFault("/files/targets.json", server::Fault{server::FaultKind::Malformed});
+  server->SetFault(HistoryPath, server::Fault{server::FaultKind::Malformed});
+  Restart();
+  StartScene();
+  ASSERT_TRUE(
+      Await([&] { return networkFeeds == 1 && Served("GET " + std::string(HistoryPath)) == 2; }));
+  ASSERT_TRUE(Await([&] { return logged.Contains("the history is not a document"); }));
+  EXPECT_TRUE(logged.Contains("the targets feed is not a document"));
+  EXPECT_EQ(saves->LoadString("targets"), goodFeed);
+  EXPECT_EQ(saves->LoadString(FanEmail), goodHistory);
+
+  // No network: the saved feed and history are what the screens get.
+  server->SetFault("/files/targets.json", server::Fault{server::FaultKind::Status, 503});
+  Restart();
+  StartScene();
+  ASSERT_TRUE(Await([&] { return feeds == 1 && histories == 1; }));
+  RunFor(0.5);
+  EXPECT_FALSE(dispatcher->response->targets.empty());
+  EXPECT_EQ(networkFeeds, 0);
+}
+
+TEST_F(LoopbackTest, StopAllRequestsLeaveAConfigurationRequestUnderWay) {
+  server->SetFault("/files/config.json",
+                   server::Fault{server::FaultKind::Delay, 503, std::chrono::milliseconds(400)});
+  StartScene();
+  int ready = 0;
+  config->ConfigReady.Subscribe(*scene, [&] { ++ready; });
+  Tick();
+  // Each of them stops every other request of the fetcher while the configuration is pending.
+  fetcher->LeaderBoardData.Raise();
+  fetcher->StartPots.Raise();
+  fetcher->StartGots.Raise();
+  fetcher->StartMoTM.Raise();
+  ASSERT_TRUE(Await([&] { return ready == 1; }));
+  EXPECT_EQ(Served("GET /files/config.json", "200"), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "module/common/UnixSeconds.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
+#include "platform/json/JsonDocumentCheck.h"
 #include "platform/json/JsonParser.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlQuery.h"
@@ -108,26 +109,37 @@ void DataFetcher::RefreshData() {
 }
 
 void DataFetcher::OnGetConfig() {
-  Request("configuration", configURL, &DataFetcher::ConfigArrived);
+  configRequest = Request("configuration", configURL, &DataFetcher::ConfigArrived);
+}
+
+void DataFetcher::StopAllButConfig() {
+  // Without its configuration the scene would never hear ConfigReady: no feed, no endpoints,
+  // and a start-up cover that never lifts. Every other request may be dropped.
+  platform::TaskScheduler& tasks = GetRuntime().GetTasks();
+  std::erase_if(requests, [&](platform::TaskId id) {
+    if (id == configRequest && tasks.IsRunning(id)) return false;
+    tasks.Stop(id);
+    return true;
+  });
 }
 
 void DataFetcher::OnStartMoTM() {
-  StopAllTasks();
+  StopAllButConfig();
   Request("targets feed", dataURL, &DataFetcher::FeedArrived);
 }
 
 void DataFetcher::OnStartPots() {
-  StopAllTasks();
+  StopAllButConfig();
   Request("season feed", playerOfTheSeasonFeedURL, &DataFetcher::PotsArrived);
 }
 
 void DataFetcher::OnStartGots() {
-  StopAllTasks();
+  StopAllButConfig();
   Request("goal-of-the-season feed", goalOfTheSeasonFeedURL, &DataFetcher::GotsArrived);
 }
 
 void DataFetcher::OnLeaderboardData() {
-  StopAllTasks();
+  StopAllButConfig();
   const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
   const std::string email = dispatcher ? dispatcher->Email : std::string();
   Request("leaderboard", platform::BuildUrl(leaderboardDataURL, {{"userEmail", email}}),
@@ -188,9 +200,14 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
           &DataFetcher::PrizeArrived);
 }
 
-void DataFetcher::Request(std::string what, std::string url, BodyHandler handler,
-                          platform::HttpHeaders headers) {
-  StartTask(Fetch(std::move(what), std::move(url), std::move(headers), handler));
+platform::TaskId DataFetcher::Request(std::string what, std::string url, BodyHandler handler,
+                                      platform::HttpHeaders headers) {
+  platform::TaskScheduler& tasks = GetRuntime().GetTasks();
+  std::erase_if(requests, [&](platform::TaskId id) { return !tasks.IsRunning(id); });
+  const platform::TaskId id =
+      StartTask(Fetch(std::move(what), std::move(url), std::move(headers), handler));
+  if (id != 0) requests.push_back(id);
+  return id;
 }
 
 platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
@@ -218,7 +235,11 @@ void DataFetcher::ConfigArrived(std::string body) {
 }
 
 void DataFetcher::FeedArrived(std::string body) {
-  if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
+  // Only a document replaces the saved feed: junk kept there would be all a later start
+  // without a network could show.
+  if (!platform::IsJsonDocument(body)) {
+    GetLog().Warning("[DataFetcher] the targets feed is not a document; the saved one stays");
+  } else if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);
   }
   MessageReceived.Raise(body);
@@ -251,6 +272,8 @@ void DataFetcher::HistoryArrived(std::string body) {
   if (dispatcher && saves) {
     if (IsOwnEntry(dispatcher->Email)) {
       GetLog().Warning("[DataFetcher] the history is not kept: its key would be a store entry");
+    } else if (!platform::IsJsonDocument(body)) {
+      GetLog().Warning("[DataFetcher] the history is not a document; the saved one stays");
     } else {
       saves->SaveString(dispatcher->Email, body);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/HttpResponse.h"
 #include "platform/runtime/Event.h"
@@ -38,7 +39,8 @@ class DataFetcher : public platform::SingletonComponent<DataFetcher> {
   // Save-store entry of the last targets feed; the history is kept under the user's e-mail.
   static constexpr const char* TargetsKey = "targets";
 
-  // The requests. Those that stop all first drop every pending request of this component.
+  // The requests. Those that stop all first drop every pending request of this component but a
+  // configuration request under way.
   void OnGetConfig();
   void OnStartMoTM();
   void OnStartPots();
@@ -67,8 +69,9 @@ class DataFetcher : public platform::SingletonComponent<DataFetcher> {
   // A GET awaited on this component; the body goes to `handler` on success.
   platform::Task Fetch(std::string what, std::string url, platform::HttpHeaders headers,
                        BodyHandler handler);
-  void Request(std::string what, std::string url, BodyHandler handler,
-               platform::HttpHeaders headers = {});
+  platform::TaskId Request(std::string what, std::string url, BodyHandler handler,
+                           platform::HttpHeaders headers = {});
+  void StopAllButConfig();
   // The dispatcher, for the signed requests; null (and a logged reason) when the user must
   // not be asked for.
   const DataDispatcher* SigningUser(std::string_view what);
@@ -94,6 +97,9 @@ class DataFetcher : public platform::SingletonComponent<DataFetcher> {
   std::string goalOfTheSeasonFeedURL;
   bool isUserScoreReceived = false;
   bool isUserHistoryReceived = false;
+  // The requests started and not known to have ended; the configuration's among them.
+  std::vector<platform::TaskId> requests;
+  platform::TaskId configRequest = 0;
 };
 
 }  // namespace touchline

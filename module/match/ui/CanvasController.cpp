@@ -1,0 +1,449 @@
+#include "module/match/ui/CanvasController.h"
+
+#include "module/match/data/Config.h"
+#include "module/match/data/DataDispatcher.h"
+#include "module/match/ui/AllResultScreen.h"
+#include "module/match/ui/HeadlineArea.h"
+#include "module/match/ui/ImageDownloader.h"
+#include "module/match/ui/InstructionScreen.h"
+#include "module/match/ui/LeaderboardScreen.h"
+#include "module/match/ui/PrefrencesPopUpScreen.h"
+#include "module/match/ui/RewardsDataModel.h"
+#include "module/match/ui/RewardsScreen.h"
+#include "module/match/ui/ServerLoadImage.h"
+#include "module/match/ui/VotingScreen.h"
+#include "platform/json/StateWriter.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Stores.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+
+namespace touchline {
+
+namespace {
+
+constexpr const char* CurrentGameKey = "current_game";
+constexpr const char* TutorialCompleteKey = "tutorial_complete";
+constexpr const char* GameModeKey = "game_mode";
+constexpr const char* ShareDataKey = "share_data";
+constexpr const char* ForceHideBlackLoadingCall = "ForceHideBlackLoading";
+
+platform::PreferenceStore* Preferences(platform::Runtime& runtime) {
+  return runtime.GetContext().Get<platform::Stores>().preferences.get();
+}
+
+std::string ReadString(platform::Runtime& runtime, const char* key, const std::string& fallback) {
+  platform::PreferenceStore* preferences = Preferences(runtime);
+  return preferences ? preferences->GetString(key, fallback) : fallback;
+}
+
+int ReadInt(platform::Runtime& runtime, const std::string& key, int fallback) {
+  platform::PreferenceStore* preferences = Preferences(runtime);
+  return preferences ? preferences->GetInt(key, fallback) : fallback;
+}
+
+void WriteInt(platform::Runtime& runtime, const char* key, int value) {
+  if (platform::PreferenceStore* preferences = Preferences(runtime)) {
+    preferences->SetInt(key, value);
+  }
+}
+
+}  // namespace
+
+void CanvasController::Start() {
+  ApplyFont();
+  SubscribeToDispatcher();
+  SubscribeToHeader();
+  if (InstructionScreen* instruction = instructionScreen.Get()) {
+    instruction->ExitInstruction.Subscribe(*this, [this] { OnShowVotingScreen(); });
+  }
+  if (AllResultScreen* results = allresultScreen.Get()) {
+    results->CardClick.Subscribe(
+        *this, [this](const std::string& targetName) { OnShowVotingScreen(targetName); });
+  }
+  platform::Runtime& runtime = GetRuntime();
+  if (Config* config = Config::Instance(runtime)) {
+    config->ConfigReady.Subscribe(*this, [this] { OnConfigReady(); });
+  } else {
+    GetLog().Warning("[CanvasController] no Config in the scene");
+  }
+  WriteInt(runtime, ShareDataKey, 1);
+  if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(runtime)) {
+    popup->Init(ShareDataKey);
+  }
+  HideAllScreensExcept(MotmScreen::AllResult);
+  if (ImageDownloader* downloader = ImageDownloader::Instance(runtime)) {
+    downloader->AllImagesDownloaded.Subscribe(*this, [this] { ForceHideBlackLoading(); });
+  } else {
+    GetLog().Warning("[CanvasController] no ImageDownloader in the scene");
+  }
+  PostGameMode();
+  LiveGameFound.Subscribe(*this,
+                          [this](const std::string& targetName) { OnLiveGameFound(targetName); });
+  gameMode = ReadInt(runtime, GameModeKey, 1);
+}
+
+void CanvasController::ApplyFont() {
+  if (!tarnPredictorFont) return;
+  std::vector<platform::Text*> texts;
+  GetObject().GetComponentsInChildren(texts);
+  for (platform::Text* text : texts) {
+    if (text->GetFont() != tarnPredictorFont) text->SetFont(tarnPredictorFont);
+  }
+}
+
+void CanvasController::SubscribeToDispatcher() {
+  DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
+  if (dispatcher == nullptr) {
+    GetLog().Warning("[CanvasController] no DataDispatcher in the scene");
+    return;
+  }
+  dispatcher->TargetDataModelReceived.Subscribe(
+      *this, [this](const TargetsDataModel& model) { OnTargetDataModelReceived(model); });
+  dispatcher->LeaderBoardModelReceived.Subscribe(
+      *this, [this](const LeaderboardModel& model) { OnLeaderboardModelReceived(model); });
+  dispatcher->LeaderBoardPlayersReceived.Subscribe(
+      *this, [this](const std::vector<LeaderboardPlayerDetails>& players) {
+        OnLeaderboardPlayerReceived(players);
+      });
+  dispatcher->UserModelReceived.Subscribe(
+      *this, [this](const UserModel& model) { OnUserModelReceived(model); });
+  dispatcher->UserHistoryModelReceived.Subscribe(
+      *this,
+      [this](const UserHistory::UserHistoryModel& model) { OnUserHistoryDataReceived(model); });
+}
+
+void CanvasController::SubscribeToHeader() {
+  HeadlineArea* header = headlineArea.Get();
+  if (header == nullptr) return;
+  header->LeftTab.Subscribe(*this, [this] { OnClickLeftTab(); });
+  header->RightTab.Subscribe(*this, [this] { OnClickRightTab(); });
+  header->MainBack.Subscribe(*this, [this] { OnClickBack(); });
+  header->MenuItemClick.Subscribe(*this, [this](int index) { OnMenuItemClick(index); });
+  header->AllResults.Subscribe(*this, [this] { OnShowAllResultScreen(); });
+  header->Leaderboard.Subscribe(*this, [this] { OnShowLeaderboardScreen(); });
+  header->Rewards.Subscribe(*this, [this] { OnShowRewardsScreen(); });
+  header->PastGames.Subscribe(*this, [this] { OnShowPastGames(); });
+  header->Predict.Subscribe(*this, [this] { OnShowPredict(); });
+}
+
+void CanvasController::OnConfigReady() {
+  platform::Runtime& runtime = GetRuntime();
+  const Config* config = Config::Instance(runtime);
+  if (!configSeen && config != nullptr && config->ConfigModel) {
+    configSeen = true;
+    const TarnsPredictor& predictor = config->ConfigModel->tarnsPredictor;
+    if (HeadlineArea* header = headlineArea.Get()) {
+      if (ServerLoadImage* sponsor = header->sponsor.Get())
+        sponsor->ImageURL(predictor.sponsorImage);
+    }
+    if (InstructionScreen* instruction = instructionScreen.Get()) {
+      if (ServerLoadImage* sponsor = instruction->instructionSponsor.Get()) {
+        sponsor->ImageURL(predictor.sponsorImageInstructions);
+      }
+    }
+    if (ImageDownloader* downloader = ImageDownloader::Instance(runtime)) {
+      StartTask(downloader->GetTexture2DFromURL(predictor.sponsorImage));
+      StartTask(downloader->GetTexture2DFromURL(predictor.sponsorImageInstructions));
+    }
+    RewardsDataModel rewards;
+    rewards.GrandPrize = predictor.rewardsGrandPrize;
+    rewards.RegularPrize = predictor.rewardsRegularPrize;
+    if (RewardsScreen* screen = rewardsScreen.Get()) screen->SetRewardsModel.Raise(rewards);
+  }
+  Schedule(ForceHideBlackLoadingCall, BlackLoadingDelaySeconds,
+           [this] { ForceHideBlackLoading(); });
+}
+
+void CanvasController::OnLiveGameFound(const std::string& targetName) {
+  IsGameLive = true;
+  if (platform::PreferenceStore* preferences = Preferences(GetRuntime())) {
+    preferences->SetString(CurrentGameKey, targetName);
+  }
+  LiveGameMode();
+}
+
+void CanvasController::currentScreen(MotmScreen value) {
+  currentScreenValue = value;
+  if (HeadlineArea* header = headlineArea.Get()) header->SetCurrentScreen.Raise(value);
+}
+
+void CanvasController::Show(GameScreen* screen) {
+  if (screen == nullptr) return;
+  screen->GetObject().SetActive(true);
+  screen->ShowScreen.Raise();
+}
+
+void CanvasController::Hide(GameScreen* screen) {
+  if (screen != nullptr) screen->HideScreen.Raise();
+}
+
+void CanvasController::HideAllScreensExcept(MotmScreen screen) {
+  GameScreen* results = allresultScreen.Get();
+  GameScreen* voting = votingScreen.Get();
+  GameScreen* leaderboard = leaderboardScreen.Get();
+  GameScreen* instruction = instructionScreen.Get();
+  GameScreen* rewards = rewardsScreen.Get();
+  switch (screen) {
+    case MotmScreen::Instruction:
+      Hide(results);
+      Hide(leaderboard);
+      break;
+    case MotmScreen::Voting: {
+      Hide(results);
+      Hide(leaderboard);
+      Hide(rewards);
+      platform::Runtime& runtime = GetRuntime();
+      if (ReadInt(runtime, TutorialCompleteKey, -1) != 0) {
+        OnShowInstructionScreen();
+        WriteInt(runtime, TutorialCompleteKey, 0);
+      } else {
+        Hide(instruction);
+      }
+      break;
+    }
+    case MotmScreen::AllResult:
+      Hide(voting);
+      Hide(leaderboard);
+      Hide(instruction);
+      Hide(rewards);
+      break;
+    case MotmScreen::Leaderboard:
+      Hide(results);
+      Hide(voting);
+      Hide(instruction);
+      Hide(rewards);
+      break;
+    case MotmScreen::Rewards:
+      Hide(voting);
+      Hide(leaderboard);
+      Hide(instruction);
+      Hide(results);
+      break;
+  }
+  currentScreen(screen);
+}
+
+void CanvasController::OnShowAllResultScreen() {
+  HideAllScreensExcept(MotmScreen::AllResult);
+  Show(allresultScreen.Get());
+}
+
+void CanvasController::OnShowLeaderboardScreen() {
+  HideAllScreensExcept(MotmScreen::Leaderboard);
+  Show(leaderboardScreen.Get());
+}
+
+void CanvasController::OnShowInstructionScreen() {
+  HideAllScreensExcept(MotmScreen::Instruction);
+  Show(instructionScreen.Get());
+}
+
+void CanvasController::OnShowRewardsScreen() {
+  HideAllScreensExcept(MotmScreen::Rewards);
+  Show(rewardsScreen.Get());
+}
+
+void CanvasController::OnShowVotingScreen() {
+  HideAllScreensExcept(MotmScreen::Voting);
+  Show(votingScreen.Get());
+}
+
+void CanvasController::OnShowVotingScreen(const std::string& targetName) {
+  HideAllScreensExcept(MotmScreen::Voting);
+  VotingScreen* voting = votingScreen.Get();
+  Show(voting);
+  if (voting != nullptr) voting->SetTargetName(targetName);
+  if (ReadInt(GetRuntime(), targetName, 0) != 0) OnShowInstructionScreen();
+  if (voting != nullptr && currentTargetsDataModel) {
+    voting->TargetDataModelReceived.Raise(*currentTargetsDataModel);
+  }
+}
+
+void CanvasController::OnShowPredict() {
+  const std::string currentGame = ReadString(GetRuntime(), CurrentGameKey, "");
+  if (currentGame.empty()) return;
+  // OnShowVotingScreen makes the voting screen current itself; a switch of our own before it
+  // would spend the first visit's instructions and have that second switch hide them again.
+  OnShowVotingScreen(currentGame);
+}
+
+void CanvasController::OnShowPastGames() {
+  HideAllScreensExcept(MotmScreen::AllResult);
+}
+
+void CanvasController::OnClickLeftTab() {
+  switch (currentScreenValue) {
+    case MotmScreen::AllResult:
+    case MotmScreen::Leaderboard:
+      OnShowVotingScreen();
+      break;
+    case MotmScreen::Voting:
+      OnShowAllResultScreen();
+      break;
+    case MotmScreen::Instruction:
+    case MotmScreen::Rewards:
+      break;
+  }
+}
+
+void CanvasController::OnClickRightTab() {
+  switch (currentScreenValue) {
+    case MotmScreen::Voting:
+    case MotmScreen::AllResult:
+      OnShowLeaderboardScreen();
+      break;
+    case MotmScreen::Leaderboard:
+      OnShowAllResultScreen();
+      break;
+    case MotmScreen::Instruction:
+    case MotmScreen::Rewards:
+      break;
+  }
+}
+
+void CanvasController::OnClickBack() {
+  QuitLumo();
+}
+
+void CanvasController::LiftLoading(std::function<void()> after) {
+  platform::CanvasGroup* group = loading.Get();
+  if (group == nullptr) {
+    if (after) after();
+    return;
+  }
+  const auto overlay = platform::MakeWeak(*group);
+  platform::Fade(*group, 0, LoadingFadeSeconds).OnComplete([overlay, after = std::move(after)] {
+    if (after) after();
+    if (platform::CanvasGroup* done = overlay.Get()) done->GetObject().SetActive(false);
+  });
+}
+
+void CanvasController::PostGameMode() {
+  LiftLoading(nullptr);
+  HideAllScreensExcept(MotmScreen::AllResult);
+  if (HeadlineArea* header = headlineArea.Get()) header->SetCurrentScreen.Raise(currentScreenValue);
+}
+
+void CanvasController::LiveGameMode() {
+  platform::Runtime& runtime = GetRuntime();
+  const auto self = platform::MakeWeak(*this);
+  LiftLoading([self] {
+    CanvasController* controller = self.Get();
+    if (controller == nullptr) return;
+    PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(controller->GetRuntime());
+    if (popup == nullptr) return;
+    if (ReadInt(controller->GetRuntime(), ShareDataKey, -1) == -1) {
+      popup->ShowScreen.Raise();
+    } else {
+      popup->HideScreen.Raise();
+    }
+  });
+  const std::string currentGame = ReadString(runtime, CurrentGameKey, "");
+  if (!currentGame.empty()) {
+    OnShowVotingScreen(currentGame);  // one switch to the voting screen, as in OnShowPredict
+  } else {
+    HideAllScreensExcept(MotmScreen::AllResult);
+  }
+  if (HeadlineArea* header = headlineArea.Get()) header->SetCurrentScreen.Raise(currentScreenValue);
+}
+
+void CanvasController::ForceHideBlackLoading() {
+  CancelScheduled(ForceHideBlackLoadingCall);
+  platform::CanvasGroup* cover = blackLoading.Get();
+  if (cover == nullptr) return;
+  platform::Fade(*cover, 0, BlackLoadingFadeSeconds);
+  cover->SetInteractable(false);
+  cover->SetBlocksRaycasts(false);
+}
+
+void CanvasController::QuitLumo() {
+  platform::Runtime& runtime = GetRuntime();
+  runtime.ReleaseUnreferencedAssets();
+  runtime.CollectGarbage();
+  runtime.RequestQuit();
+}
+
+void CanvasController::OnMenuItemClick(int index) {
+  if (index == 0) {
+    GetRuntime().LoadScene(SeasonVoteBuildIndex);
+  } else if (index == 1) {
+    GetRuntime().LoadScene(OutsideBuildIndex);
+  }
+}
+
+void CanvasController::OnTargetDataModelReceived(const TargetsDataModel& model) {
+  currentTargetsDataModel = model;
+  AllResultScreen* results = allresultScreen.Get();
+  if (currentScreenValue == MotmScreen::Instruction || currentScreenValue == MotmScreen::Voting) {
+    if (results != nullptr) results->TargetDataModelReceived.Raise(model);
+    if (results != nullptr && results->isAtleastOneGameLive) {
+      IsGameLive = false;
+      OnShowAllResultScreen();
+      if (HeadlineArea* header = headlineArea.Get()) {
+        header->SetCurrentScreen.Raise(currentScreenValue);
+      }
+      results->TargetDataModelReceived.Raise(model);
+    } else {
+      RefreshVotingScreenData();
+    }
+  }
+  if (currentScreenValue == MotmScreen::AllResult) {
+    IsGameLive = false;
+    if (HeadlineArea* header = headlineArea.Get()) {
+      header->SetCurrentScreen.Raise(MotmScreen::AllResult);
+    }
+    if (results != nullptr) results->TargetDataModelReceived.Raise(model);
+  }
+}
+
+void CanvasController::OnUserHistoryDataReceived(const UserHistory::UserHistoryModel& model) {
+  userHistoryModel = model;
+  VotingScreen* voting = votingScreen.Get();
+  if (voting == nullptr) return;
+  if (currentTargetsDataModel) voting->TargetDataModelReceived.Raise(*currentTargetsDataModel);
+  voting->UserHistoryModelReceived.Raise(model);
+}
+
+void CanvasController::OnUserModelReceived(const UserModel& model) {
+  if (HeadlineArea* header = headlineArea.Get()) header->SetUserModel.Raise(model);
+}
+
+void CanvasController::OnLeaderboardModelReceived(const LeaderboardModel& model) {
+  if (LeaderboardScreen* screen = leaderboardScreen.Get()) screen->UserDataReceived.Raise(model);
+}
+
+void CanvasController::OnLeaderboardPlayerReceived(
+    const std::vector<LeaderboardPlayerDetails>& players) {
+  if (LeaderboardScreen* screen = leaderboardScreen.Get())
+    screen->PlayerDataReceived.Raise(players);
+}
+
+void CanvasController::RefreshVotingScreenData() {
+  VotingScreen* voting = votingScreen.Get();
+  if (voting == nullptr) return;
+  if (userHistoryModel) voting->UserHistoryModelReceived.Raise(*userHistoryModel);
+  if (currentTargetsDataModel) voting->TargetDataModelReceived.Raise(*currentTargetsDataModel);
+}
+
+void CanvasController::FixedUpdate() {
+  platform::Runtime& runtime = GetRuntime();
+  if (runtime.GetInput().GetKeyUp(platform::KeyCode::Escape)) runtime.RequestQuit();
+  const AllResultScreen* results = allresultScreen.Get();
+  if (RewardsScreen* rewards = RewardsScreen::Instance(runtime); rewards && results) {
+    rewards->ShowPrizes = results->isAtleastOneGameLive;
+  }
+}
+
+void CanvasController::WriteState(platform::StateWriter& state) const {
+  state.Field("CurrentScreen", MotmScreenName(currentScreenValue));
+  state.Field("IsGameLive", IsGameLive);
+  state.Field("gameMode", gameMode);
+  state.Field("hasTargetsDataModel", currentTargetsDataModel.has_value());
+  state.Field("hasUserHistoryModel", userHistoryModel.has_value());
+}
+
+}  // namespace touchline

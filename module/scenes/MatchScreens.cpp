@@ -1,0 +1,186 @@
+#include "module/scenes/MatchScreens.h"
+
+#include "module/common/Look.h"
+#include "module/match/ui/AllResultScreen.h"
+#include "module/match/ui/FallbackPictures.h"
+#include "module/match/ui/InstructionScreen.h"
+#include "module/match/ui/LeaderboardScreen.h"
+#include "module/match/ui/PrefrencesPopUpScreen.h"
+#include "module/match/ui/RewardsScreen.h"
+#include "module/match/ui/ServerLoadImage.h"
+#include "module/scenes/SceneKit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+namespace touchline::scenes {
+
+using platform::MakeWeak;
+using platform::Object;
+using platform::Vector2;
+
+namespace {
+
+constexpr float ContentTop = Look::HeaderHeight + Look::TabBarHeight;
+constexpr float ContentWidth = 1080 - 2 * Look::Margin;
+constexpr Vector2 Top{0.5f, 1};
+constexpr Vector2 Centre{0.5f, 0.5f};
+
+// A screen's object below the header: its group, in the state it starts in, and a backdrop that
+// keeps taps from falling through while it is shown.
+template <class Screen>
+Screen& MakeScreen(Object& canvas, std::string name, bool shown, platform::Color backdrop) {
+  Object& object = MakeFillBelow(canvas, std::move(name), ContentTop);
+  Paint(object, backdrop, true);
+  auto& group = object.AddComponent<platform::CanvasGroup>();
+  group.SetAlpha(shown ? 1.0f : 0.0f);
+  group.SetInteractable(shown);
+  group.SetBlocksRaycasts(shown);
+  return object.AddComponent<Screen>();
+}
+
+platform::Text& MakeLine(Object& parent, std::string name, std::string text, int size,
+                         platform::Color colour, bool bold, Vector2 anchor, Vector2 boxSize,
+                         Vector2 position) {
+  Object& object = MakeAnchored(parent, std::move(name), anchor, boxSize, position);
+  auto& line = object.AddComponent<platform::Text>();
+  line.SetText(std::move(text));
+  line.SetFontSize(size);
+  line.SetColor(colour);
+  line.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
+  // A line kept to an edge reads from that edge.
+  line.SetAlignment(anchor.x == 0   ? platform::HorizontalAlignment::Left
+                    : anchor.x == 1 ? platform::HorizontalAlignment::Right
+                                    : platform::HorizontalAlignment::Center,
+                    platform::VerticalAlignment::Middle);
+  line.SetRaycastTarget(false);
+  return line;
+}
+
+platform::Text& MakeTitle(Object& screen, std::string text) {
+  return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, Top,
+                  {ContentWidth, 96}, {0, -Look::Margin});
+}
+
+// A gold pill with navy text.
+platform::Button& MakeCallToAction(Object& parent, std::string name, std::string text,
+                                   Vector2 anchor, Vector2 size, Vector2 position) {
+  Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
+  PaintArt(object, "button_gold", true);
+  Label(object, std::move(text), Look::BodySize, Look::DeepNavy, true);
+  return object.AddComponent<platform::Button>();
+}
+
+}  // namespace
+
+ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 anchor, Vector2 size,
+                                 Vector2 position, platform::Component* tapOwner,
+                                 std::function<void()> onTap) {
+  Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
+  object.AddComponent<platform::RawImage>().SetRaycastTarget(onTap != nullptr);
+  auto& image = object.AddComponent<ServerLoadImage>();
+  SetBuiltInFallbacks(image);
+  if (onTap && tapOwner) {
+    object.AddComponent<platform::Button>().Clicked.Subscribe(*tapOwner, std::move(onTap));
+  }
+  return image;
+}
+
+AllResultScreen& BuildAllResultScreen(Object& canvas) {
+  auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, Look::Navy);
+  Object& object = screen.GetObject();
+  MakeTitle(object, "Results");
+  constexpr int Rows = 6;
+  constexpr float RowHeight = 200;
+  for (int i = 0; i < Rows; ++i) {
+    Object& row =
+        MakeAnchored(object, "matchRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
+                     {0, -(176 + static_cast<float>(i) * (RowHeight + Look::Gap))});
+    PaintArt(row, "card_frame");
+    platform::Text& title =
+        MakeLine(row, "title", "", Look::HeadingSize, Look::White, true, {0, 1},
+                 {ContentWidth - 360, 72}, {Look::Margin, -Look::Margin / 2 - 8});
+    platform::Text& state = MakeLine(row, "state", "", Look::CaptionSize, Look::Muted, false,
+                                     {0, 0}, {ContentWidth - 360, 48}, {Look::Margin, 36});
+    platform::Button& voteNow = MakeCallToAction(row, "VoteNow", "Predict", {1, 0.5f},
+                                                 {264, Look::ButtonHeight}, {-Look::Margin, 0});
+    screen.rows.push_back({MakeWeak(row), MakeWeak(title), MakeWeak(state), MakeWeak(voteNow)});
+    row.SetActive(false);
+  }
+  return screen;
+}
+
+LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
+  auto& screen = MakeScreen<LeaderboardScreen>(canvas, "leaderboardScreen", false, Look::Navy);
+  Object& object = screen.GetObject();
+  MakeTitle(object, "Leaderboard");
+  screen.loading = MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize,
+                                     Look::Muted, false, Top, {ContentWidth, 64}, {0, -176}));
+  constexpr int Rows = 8;
+  constexpr float RowHeight = 120;
+  for (int i = 0; i < Rows; ++i) {
+    Object& row =
+        MakeAnchored(object, "userRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
+                     {0, -(272 + static_cast<float>(i) * (RowHeight + Look::SmallGap))});
+    PaintArt(row, "card_frame");
+    screen.userRows.push_back(MakeWeak(Label(row, "", Look::BodySize, Look::White)));
+    row.SetActive(false);
+  }
+  return screen;
+}
+
+RewardsScreen& BuildRewardsScreen(Object& canvas) {
+  auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
+  Object& object = screen.GetObject();
+  MakeTitle(object, "Rewards");
+  screen.grandPrize =
+      MakeWeak(MakeServerImage(object, "grandPrize", Top, {ContentWidth, 600}, {0, -176}, &screen,
+                               [&screen] { screen.OnClickGrandPrize(); }));
+  screen.regularPrize =
+      MakeWeak(MakeServerImage(object, "regularPrize", Top, {ContentWidth, 480}, {0, -800}, &screen,
+                               [&screen] { screen.OnClickRegularPrize(); }));
+  return screen;
+}
+
+InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& sponsorLink) {
+  auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, Look::Veil);
+  Object& object = screen.GetObject();
+  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1320});
+  PaintArt(card, "panel", true);
+  MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, Top,
+           {ContentWidth - 96, 96}, {0, -Look::Margin});
+  const char* steps[] = {"Spin the wheel of players.",
+                         "Stop it on the player you think will score first.",
+                         "Confirm your pick, then check back for the result."};
+  for (int i = 0; i < 3; ++i) {
+    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ". " + steps[i],
+             Look::BodySize, Look::White, false, Top, {ContentWidth - 96, 112},
+             {0, -(192 + static_cast<float>(i) * 136)});
+  }
+  screen.instructionSponsor =
+      MakeWeak(MakeServerImage(card, "instructionSponsor", {0.5f, 0}, {600, 240}, {0, 264}, &screen,
+                               [&screen, sponsorLink] { screen.OnClickSponsor(sponsorLink); }));
+  MakeCallToAction(card, "exitInstruction", "Let's play", {0.5f, 0}, {600, Look::ButtonHeight},
+                   {0, Look::Margin})
+      .Clicked.Subscribe(screen, [&screen] { screen.OnClickExitInstruction(); });
+  return screen;
+}
+
+PrefrencesPopUpScreen& BuildPrefrencesPopUpScreen(Object& canvas) {
+  Object& object = MakeFullScreen(canvas, "prefrencesPopUpScreen");
+  Paint(object, Look::Veil, true);
+  auto& group = object.AddComponent<platform::CanvasGroup>();
+  group.SetAlpha(0);
+  group.SetInteractable(false);
+  group.SetBlocksRaycasts(false);
+  auto& screen = object.AddComponent<PrefrencesPopUpScreen>();
+  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 560});
+  PaintArt(card, "panel", true);
+  MakeLine(card, "question", "May we show your name and score on the leaderboard?",
+           Look::HeadingSize, Look::White, true, Top, {ContentWidth - 96, 240}, {0, -Look::Margin});
+  return screen;
+}
+
+}  // namespace touchline::scenes
