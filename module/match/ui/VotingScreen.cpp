@@ -127,7 +127,7 @@ void VotingScreen::Refresh() {
 
   platform::Runtime& runtime = GetRuntime();
   const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
-  const double now = UnixSeconds(runtime.GetWallClock());
+  const auto now = static_cast<double>(WholeUnixSeconds(runtime.GetWallClock()));
   const double end = target->endTime / 1000;
   std::string_view status = InProgressStatus;
   alreadyVoted = false;
