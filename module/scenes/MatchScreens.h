@@ -6,7 +6,6 @@
 #include "platform/runtime/Object.h"
 
 namespace touchline {
-class AllResultScreen;
 class InstructionScreen;
 class LeaderboardScreen;
 class PrefrencesPopUpScreen;
@@ -17,9 +16,8 @@ class ServerLoadImage;
 namespace touchline::scenes {
 
 // The match game's screens, each on an object named after the controller's field for it, below
-// the header bar. The results screen starts shown, the others hidden. The voting screen has a
-// builder of its own (VotingScreenLayout).
-AllResultScreen& BuildAllResultScreen(platform::Object& canvas);
+// the header bar, hidden. The results screen and the voting screen have builders of their own
+// (ResultsScreenLayout, VotingScreenLayout).
 LeaderboardScreen& BuildLeaderboardScreen(platform::Object& canvas);
 RewardsScreen& BuildRewardsScreen(platform::Object& canvas);
 // Over the voting screen: a veil and a card; `sponsorLink` is what its sponsor picture opens.
