@@ -46,8 +46,8 @@ Object& MakePopup(Object& canvas, std::string name, Vector2 panelSize,
   return panel;
 }
 
-platform::Button& MakeCloseButton(Object& panel) {
-  platform::Button& close = MakeIconButton(panel, "close", "icon_close", {});
+platform::Button& MakeCloseButton(Object& panel, std::string name) {
+  platform::Button& close = MakeIconButton(panel, std::move(name), "icon_close", {});
   auto* place = close.GetObject().GetComponent<platform::RectTransform>();
   place->SetAnchors({1, 1}, {1, 1});
   place->SetAnchoredPosition({-Look::ButtonHeight / 2 - 8, -Look::ButtonHeight / 2 - 8});
@@ -85,7 +85,7 @@ MultipleWinnerView& BuildMultipleWinnerView(Object& canvas) {
   view.cg = MakeWeak(*group);
   MakeLine(panel, "title", "Winners", Look::HeadingSize, Look::White, true, Top,
            {ContentWidth - 2 * Look::ButtonHeight, Look::ButtonHeight}, {0, -8});
-  MakeCloseButton(panel).Clicked.Subscribe(view, [&view] { view.HideMultipleWinner(); });
+  MakeCloseButton(panel, "closeWinners").Clicked.Subscribe(view, [&view] { view.HideMultipleWinner(); });
   Object& rows = MakeAnchored(panel, "popUp", Top, {ContentWidth - 96, 3 * RowHeight},
                               {0, -Look::ButtonHeight - Look::Gap});
   view.popUp = MakeWeak(rows);
@@ -104,7 +104,7 @@ PrizePopupView& BuildPrizePopup(Object& canvas) {
   popup.cg = MakeWeak(*group);
   popup.title = MakeWeak(MakeLine(panel, "title", "", Look::TitleSize, Look::White, true, Top,
                                   {ContentWidth - 2 * Look::ButtonHeight, 144}, {0, -Look::Gap}));
-  MakeCloseButton(panel).Clicked.Subscribe(popup, [&popup] { popup.HidePrizePopUp(); });
+  MakeCloseButton(panel, "closePrize").Clicked.Subscribe(popup, [&popup] { popup.HidePrizePopUp(); });
   ServerLoadImage& prize = MakeServerImage(panel, "prizeImage", Top, {720, 720}, {0, -192}, &popup,
                                            [&popup] { popup.OnClickPrize(); });
   // The popup shows its own picture until a prize arrives, not the device-class stand-ins.
