@@ -78,11 +78,10 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
   auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
-  screen.grandPrize =
-      MakeWeak(MakeServerImage(object, "grandPrize", Top, {ContentWidth, 600}, {0, -176}, &screen,
-                               [&screen] { screen.OnClickGrandPrize(); }));
+  screen.grandPrize = MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176},
+                                               &screen, [&screen] { screen.OnClickGrandPrize(); }));
   screen.regularPrize =
-      MakeWeak(MakeServerImage(object, "regularPrize", Top, {ContentWidth, 480}, {0, -800}, &screen,
+      MakeWeak(MakeServerImage(object, "regularPrize", Top, {480, 480}, {0, -800}, &screen,
                                [&screen] { screen.OnClickRegularPrize(); }));
   return screen;
 }

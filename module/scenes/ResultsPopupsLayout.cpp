@@ -85,7 +85,9 @@ MultipleWinnerView& BuildMultipleWinnerView(Object& canvas) {
   view.cg = MakeWeak(*group);
   MakeLine(panel, "title", "Winners", Look::HeadingSize, Look::White, true, Top,
            {ContentWidth - 2 * Look::ButtonHeight, Look::ButtonHeight}, {0, -8});
-  MakeCloseButton(panel, "closeWinners").Clicked.Subscribe(view, [&view] { view.HideMultipleWinner(); });
+  MakeCloseButton(panel, "closeWinners").Clicked.Subscribe(view, [&view] {
+    view.HideMultipleWinner();
+  });
   Object& rows = MakeAnchored(panel, "popUp", Top, {ContentWidth - 96, 3 * RowHeight},
                               {0, -Look::ButtonHeight - Look::Gap});
   view.popUp = MakeWeak(rows);
@@ -104,12 +106,16 @@ PrizePopupView& BuildPrizePopup(Object& canvas) {
   popup.cg = MakeWeak(*group);
   popup.title = MakeWeak(MakeLine(panel, "title", "", Look::TitleSize, Look::White, true, Top,
                                   {ContentWidth - 2 * Look::ButtonHeight, 144}, {0, -Look::Gap}));
-  MakeCloseButton(panel, "closePrize").Clicked.Subscribe(popup, [&popup] { popup.HidePrizePopUp(); });
+  MakeCloseButton(panel, "closePrize").Clicked.Subscribe(popup, [&popup] {
+    popup.HidePrizePopUp();
+  });
   ServerLoadImage& prize = MakeServerImage(panel, "prizeImage", Top, {720, 720}, {0, -192}, &popup,
                                            [&popup] { popup.OnClickPrize(); });
   // The popup shows its own picture until a prize arrives, not the device-class stand-ins.
   prize.offlineMode = false;
-  if (auto crest = Art(canvas.GetRuntime(), "crest")) popup.defaultPrizeTex = crest->Texture();
+  if (auto trophy = Art(canvas.GetRuntime(), "prize_trophy")) {
+    popup.defaultPrizeTex = trophy->Texture();
+  }
   prize.GetComponent<platform::RawImage>()->SetTexture(popup.defaultPrizeTex);
   popup.prizeImage = MakeWeak(prize);
   return popup;
