@@ -16,6 +16,7 @@
 #include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/bundles/BundleSettings.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -239,6 +240,10 @@ std::optional<std::string> ModuleRun::OpenFrontEnd() {
   std::string error;
   frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
   if (!frontEnd) return error;
+  // A person at a window gets the browser; every other run only records the links.
+  runtime->GetContext().Get<platform::LinkOpener>().SetMode(
+      frontEnd->Windowed() ? platform::LinkOpener::Mode::Launch
+                           : platform::LinkOpener::Mode::Record);
   if (script) {
     player.emplace(
         std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },

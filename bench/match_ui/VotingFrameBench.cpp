@@ -13,6 +13,7 @@
 #include "module/scenes/VotingScreenLayout.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerHandlers.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,9 +45,10 @@ struct LiveVoting {
         "Are you sure you want to vote for ";
     runtime.CreateObject("DataDispatcher").AddComponent<touchline::DataDispatcher>();
     auto& canvas = touchline::scenes::MakeCanvas(runtime, "Canvas");
-    const touchline::scenes::VotingScreenParts parts = touchline::scenes::BuildVotingScreen(canvas);
-    screen = parts.screen;
-    carousel = parts.wheel.carousel;
+    auto& object = touchline::scenes::MakeFillBelow(canvas, "votingScreen", 300);
+    object.AddComponent<touchline::platform::CanvasGroup>();
+    screen = &object.AddComponent<touchline::VotingScreen>();
+    carousel = touchline::scenes::BuildVotingScreenContent(*screen).carousel;
 
     touchline::targets target;
     target.targetName = "match-live";

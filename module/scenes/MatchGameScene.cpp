@@ -23,7 +23,6 @@
 #include "module/scenes/ResultsPopupsLayout.h"
 #include "module/scenes/ResultsScreenLayout.h"
 #include "module/scenes/SceneKit.h"
-#include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -70,8 +69,8 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
 
   AllResultScreen& results = BuildAllResultScreen(canvas);
   controller.allresultScreen = MakeWeak(results);
-  VotingScreen& voting = *BuildVotingScreen(canvas).screen;
-  voting.GetObject().SetName("votingScreen");  // named after the controller's field, as the others
+  VotingScreen& voting = BuildVotingScreen(canvas);
+  voting.allResultScreen = controller.allresultScreen;
   controller.votingScreen = MakeWeak(voting);
   controller.leaderboardScreen = MakeWeak(BuildLeaderboardScreen(canvas));
   controller.rewardsScreen = MakeWeak(BuildRewardsScreen(canvas));
@@ -85,11 +84,14 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   // overlay over it always lifts 1.25 s after the start.
   platform::CanvasGroup& blackLoading = MakeCover(canvas, "blackLoading", Look::DeepNavy);
   Object& cover = blackLoading.GetObject();
+  // The crest stays where the loading overlay has it, and the lines sit below the overlay's
+  // texts, so the overlay's fade shows no two texts over each other.
+  MakeImage(cover, "crest", "crest", {320, 380}, {0, 330});
   MakeCentredLine(cover, "loadingText", "Loading the match day...", Look::BodySize, Look::White,
-                  false, 0);
+                  false, -320);
   platform::Text& warning =
       MakeCentredLine(cover, "internetWarning", "Check your internet connection", Look::BodySize,
-                      Look::Red.WithAlpha(0), true, -160);
+                      Look::Red.WithAlpha(0), true, -440);
   cover.AddComponent<LoadingScreen>().internetWarning = MakeWeak(warning);
   controller.blackLoading = MakeWeak(blackLoading);
 

@@ -29,9 +29,9 @@ constexpr float MenuWidth = 540;
 constexpr float EntryInset = HeaderLook::Padding;
 constexpr float IconSize = 96;
 
-// A 120 x 120 touch target with a stroke icon in the middle.
-platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
-                                 Vector2 anchor, Vector2 position) {
+// A 120 x 120 touch target with a stroke icon in the middle, kept to a corner of the header.
+platform::Button& MakeCornerIconButton(Object& parent, std::string name, std::string_view icon,
+                                       Vector2 anchor, Vector2 position) {
   Object& object = MakeAnchored(parent, std::move(name), anchor,
                                 {Look::TouchTarget, Look::TouchTarget}, position);
   Paint(object, platform::Color::Clear(), true);
@@ -48,8 +48,10 @@ platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text,
       MakeAnchored(menu, std::move(name), {0.5f, 1}, {MenuWidth - 2 * EntryInset, Height},
                    {0, -(EntryInset + 4 + static_cast<float>(row) * HeaderLook::EntryHeight)});
   platform::Image& look = PaintArt(object, "card_frame", true);
-  Object& label = MakeAnchored(object, "Label", {0, 0.5f}, {MenuWidth - 4 * Look::Margin, Height},
-                               {Look::Margin, 0});
+  constexpr float TextInset = 40;
+  Object& label =
+      MakeAnchored(object, "Label", {0, 0.5f}, {MenuWidth - 2 * EntryInset - 2 * TextInset, Height},
+                   {TextInset, 0});
   auto& caption = label.AddComponent<platform::Text>();
   caption.SetText(std::move(text));
   caption.SetFontSize(Look::BodySize);
@@ -73,7 +75,7 @@ HeadlineArea& BuildHeadlineArea(Object& canvas) {
   Object& bar = MakeTopStrip(object, "background", Look::HeaderHeight);
   header.background = MakeWeak(Paint(bar, Look::DeepNavy, true));
 
-  platform::Button& back = MakeIconButton(object, "backIcon", "icon_back", {0, 1}, {24, -30});
+  platform::Button& back = MakeCornerIconButton(object, "backIcon", "icon_back", {0, 1}, {24, -30});
   header.backIcon = MakeWeak(back.GetObject());
   back.Clicked.Subscribe(header, [&header] { header.OnClickMainBack(); });
 
@@ -90,7 +92,7 @@ HeadlineArea& BuildHeadlineArea(Object& canvas) {
   scoreText.SetRaycastTarget(false);
   header.score = MakeWeak(scoreText);
 
-  MakeIconButton(object, "menuButton", "icon_menu", {1, 1}, {-24, -30})
+  MakeCornerIconButton(object, "menuButton", "icon_menu", {1, 1}, {-24, -30})
       .Clicked.Subscribe(header, [&header] { header.OnClickMenu(); });
 
   // The tabs: two halves of the bar under the header.

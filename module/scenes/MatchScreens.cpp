@@ -1,18 +1,22 @@
 #include "module/scenes/MatchScreens.h"
 
+#include <memory>
+
 #include "module/common/Look.h"
-#include "module/match/ui/FallbackPictures.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
+#include "module/match/ui/VotingScreen.h"
 #include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
+#include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -48,11 +52,24 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
   Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
   object.AddComponent<platform::RawImage>().SetRaycastTarget(onTap != nullptr);
   auto& image = object.AddComponent<ServerLoadImage>();
-  SetBuiltInFallbacks(image);
+  // Until the picture comes, a quiet panel in the look of the screens, whatever the device.
+  auto placeholder = std::make_shared<platform::Texture2D>(1, 1);
+  placeholder->SetPixel(0, 0, {0x1C, 0x3A, 0x66, 0xFF});
+  placeholder->name = "picture-placeholder";
+  for (auto* fallback : {&image.android, &image.ipad, &image.ipadretina, &image.iphone4,
+                         &image.iphone5, &image.iphone6p7p, &image.iphone67, &image.iphonex}) {
+    *fallback = placeholder;
+  }
   if (onTap && tapOwner) {
     object.AddComponent<platform::Button>().Clicked.Subscribe(*tapOwner, std::move(onTap));
   }
   return image;
+}
+
+VotingScreen& BuildVotingScreen(Object& canvas) {
+  auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
+  BuildVotingScreenContent(screen);
+  return screen;
 }
 
 LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
@@ -68,7 +85,10 @@ LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
         MakeAnchored(object, "userRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
                      {0, -(272 + static_cast<float>(i) * (RowHeight + Look::SmallGap))});
     PaintArt(row, "card_frame");
-    screen.userRows.push_back(MakeWeak(Label(row, "", Look::BodySize, Look::White)));
+    platform::Text& line = Label(row, "", Look::BodySize, Look::White);
+    line.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
+    line.GetObject().GetComponent<platform::RectTransform>()->SetOffsetMin({Look::Margin, 0});
+    screen.userRows.push_back({MakeWeak(row), MakeWeak(line)});
     row.SetActive(false);
   }
   return screen;
@@ -78,8 +98,9 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
   auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
-  screen.grandPrize = MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176},
-                                               &screen, [&screen] { screen.OnClickGrandPrize(); }));
+  screen.grandPrize =
+      MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176}, &screen,
+                               [&screen] { screen.OnClickGrandPrize(); }));
   screen.regularPrize =
       MakeWeak(MakeServerImage(object, "regularPrize", Top, {480, 480}, {0, -800}, &screen,
                                [&screen] { screen.OnClickRegularPrize(); }));
@@ -89,7 +110,7 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
 InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& sponsorLink) {
   auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, Look::Veil);
   Object& object = screen.GetObject();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1320});
+  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1160});
   PaintArt(card, "panel", true);
   MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, Top,
            {ContentWidth - 96, 96}, {0, -Look::Margin});
@@ -97,9 +118,9 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& spo
                          "Stop it on the player you think will score first.",
                          "Confirm your pick, then check back for the result."};
   for (int i = 0; i < 3; ++i) {
-    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ". " + steps[i],
-             Look::BodySize, Look::White, false, Top, {ContentWidth - 96, 112},
-             {0, -(192 + static_cast<float>(i) * 136)});
+    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ".  " + steps[i],
+             Look::BodySize, Look::White, false, {0, 1}, {ContentWidth - 2 * 72, 112},
+             {72, -(184 + static_cast<float>(i) * 128)});
   }
   screen.instructionSponsor =
       MakeWeak(MakeServerImage(card, "instructionSponsor", {0.5f, 0}, {600, 240}, {0, 264}, &screen,

@@ -11,13 +11,14 @@ class LeaderboardScreen;
 class PrefrencesPopUpScreen;
 class RewardsScreen;
 class ServerLoadImage;
+class VotingScreen;
 }  // namespace touchline
 
 namespace touchline::scenes {
 
 // The match game's screens, each on an object named after the controller's field for it, below
-// the header bar, hidden. The results screen and the voting screen have builders of their own
-// (ResultsScreenLayout, VotingScreenLayout).
+// the header bar, hidden. The results screen has a builder of its own (ResultsScreenLayout).
+VotingScreen& BuildVotingScreen(platform::Object& canvas);
 LeaderboardScreen& BuildLeaderboardScreen(platform::Object& canvas);
 RewardsScreen& BuildRewardsScreen(platform::Object& canvas);
 // Over the voting screen: a veil and a card; `sponsorLink` is what its sponsor picture opens.

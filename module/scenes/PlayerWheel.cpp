@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -43,8 +44,8 @@ constexpr float HeadshotSize = 180;
 // The gold ring sits round the headshot of the enlarged card.
 constexpr float RingSize = HeadshotSize * PlayerCarouselCardView::HighlightScale + 14;
 
-platform::Text& Label(Object& parent, std::string name, int size, Vector2 box, Vector2 offset,
-                      Color colour, bool bold = false) {
+platform::Text& CardText(Object& parent, std::string name, int size, Vector2 box, Vector2 offset,
+                         Color colour, bool bold = false) {
   platform::Text& text = MakeText(parent, std::move(name), "", size, box, offset);
   text.SetColor(colour);
   text.SetWrap(false);
@@ -68,9 +69,9 @@ PlayerCarouselCardView& BuildCard(Object& wheel, std::size_t j,
   card.AddComponent<platform::CircleCollider2D>().SetRadius(Geometry::CardColliderRadius);
   auto& view = card.AddComponent<PlayerCarouselCardView>();
 
-  view.hex = &Picture(card, "Hex", "hex", {Geometry::CardSize, Geometry::CardSize});
+  view.hex = &Picture(card, "hex", "hex", {Geometry::CardSize, Geometry::CardSize});
   Object& hex = view.hex->GetObject();
-  Object& headshot = MakeElement(hex, "Headshot", {HeadshotSize, HeadshotSize});
+  Object& headshot = MakeElement(hex, "headshot", {HeadshotSize, HeadshotSize});
   view.headshot = &headshot.AddComponent<platform::RawImage>();
   view.headshot->SetRaycastTarget(false);
   view.headshot->SetTexture(placeholder);
@@ -78,35 +79,35 @@ PlayerCarouselCardView& BuildCard(Object& wheel, std::size_t j,
   // Drawn over the square picture, so the headshot shows as a circle.
   Picture(headshot, "Cutout", "headshot_cutout", {HeadshotSize, HeadshotSize});
 
-  view.number = &Label(card, "Number", Look::BodySize, {90, 48}, {-112, 118}, Look::Gold, true);
-  view.name = &Label(card, "Name", Look::BodySize, {440, 48}, {0, -182}, Look::White, true);
+  view.number = &CardText(card, "number", Look::BodySize, {90, 48}, {-112, 118}, Look::Gold, true);
+  view.name = &CardText(card, "name", Look::BodySize, {440, 44}, {0, -170}, Look::White, true);
   // Above the card's right shoulder, clear of the card even when it is enlarged.
   view.voteScore =
-      &Label(card, "VoteScore", Look::BodySize, {90, 48}, {150, 130}, Look::Gold, true);
+      &CardText(card, "voteScore", Look::BodySize, {90, 48}, {150, 118}, Look::Gold, true);
   view.voteScore->SetAlignment(platform::HorizontalAlignment::Right,
                                platform::VerticalAlignment::Middle);
-  platform::Text& percent = Label(view.voteScore->GetObject(), "Percent", Look::CaptionSize,
-                                  {40, 48}, {66, -2}, Look::Gold, true);
+  platform::Text& percent = CardText(view.voteScore->GetObject(), "Percent", Look::CaptionSize,
+                                     {40, 48}, {66, -2}, Look::Gold, true);
   percent.SetText("%");
   percent.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
   view.voteScore->GetObject().SetActive(false);
 
-  Object& detail = MakeElement(card, "PlayerHighlightDetail", DetailSize, {DetailOffset, 40});
+  Object& detail = MakeElement(card, "playerHighlightDetail", DetailSize, {DetailOffset, 40});
   view.playerHighlightDetail = &detail;
   const auto left = [](platform::Text& text) {
     text.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
     return &text;
   };
   view.highlightName = left(
-      Label(detail, "HighlightName", Look::HeadingSize, {440, 64}, {0, 90}, Look::White, true));
-  view.highlightNumber =
-      left(Label(detail, "HighlightNumber", Look::BodySize, {440, 48}, {0, 30}, Look::Gold, true));
-  view.seperator = &Picture(detail, "Seperator", "", {440, 6}, {0, -8});
+      CardText(detail, "highlightName", Look::HeadingSize, {440, 64}, {0, 90}, Look::White, true));
+  view.highlightNumber = left(
+      CardText(detail, "highlightNumber", Look::BodySize, {440, 48}, {0, 30}, Look::Gold, true));
+  view.seperator = &Picture(detail, "seperator", "", {440, 6}, {0, -8});
   view.seperator->SetColor(Look::Gold);
   view.seperator->SetFillMethod(platform::FillMethod::Horizontal);
   view.seperator->SetFillAmount(0);
   view.playerPosition =
-      left(Label(detail, "PlayerPosition", Look::CaptionSize, {440, 40}, {0, -46}, Look::Muted));
+      left(CardText(detail, "playerPosition", Look::CaptionSize, {440, 40}, {0, -46}, Look::Muted));
   detail.SetActive(false);
   return view;
 }
@@ -122,19 +123,19 @@ PlayerHighlightCard& BuildHighlightCard(Object& area) {
   auto& card = object.AddComponent<PlayerHighlightCard>();
 
   card.highlightCard =
-      &Picture(object, "HighlightCard", "headshot_ring", {RingSize, RingSize}).GetTransform();
+      &Picture(object, "highlightCard", "headshot_ring", {RingSize, RingSize}).GetTransform();
 
   card.whitePixel = Art(runtime, "rounded");
   card.yellowVote = Art(runtime, "vote_bar");
-  card.votingBg = &Picture(object, "VotingBg", "vote_bar", VoteBarSize, VoteBarOffset);
+  card.votingBg = &Picture(object, "votingBg", "vote_bar", VoteBarSize, VoteBarOffset);
   card.votingBg->SetFillMethod(platform::FillMethod::Horizontal);
 
-  platform::Button& vote = MakeButton(object, "VoteButton", "Vote", VoteButtonSize, VoteBarOffset);
+  platform::Button& vote = MakeButton(object, "voteButton", "Vote", VoteButtonSize, VoteBarOffset);
   card.voteButton = &vote.GetObject();
   vote.Clicked.Subscribe(card, [&card] { card.OnClickVote(); });
 
-  Object& yourVote = MakeElement(object, "YourVote", VoteButtonSize, VoteBarOffset);
-  Label(yourVote, "Label", Look::BodySize, VoteButtonSize, {}, Look::Gold, true)
+  Object& yourVote = MakeElement(object, "yourVote", VoteButtonSize, VoteBarOffset);
+  CardText(yourVote, "Label", Look::BodySize, VoteButtonSize, {}, Look::Gold, true)
       .SetText("Your vote");
   yourVote.SetActive(false);
   card.yourVote = &yourVote;
@@ -142,7 +143,7 @@ PlayerHighlightCard& BuildHighlightCard(Object& area) {
 }
 
 void BuildConfirmationWindow(Object& parent, PlayerHighlightCard& card, PlayerWheelParts& parts) {
-  platform::CanvasGroup& window = MakePanel(parent, "ConfirmationWindow", Look::Veil);
+  platform::CanvasGroup& window = MakePanel(parent, "confirmationWindow", Look::Veil);
   window.SetAlpha(0);
   window.SetInteractable(false);
   window.SetBlocksRaycasts(false);
@@ -151,14 +152,14 @@ void BuildConfirmationWindow(Object& parent, PlayerHighlightCard& card, PlayerWh
 
   Object& box = Picture(window.GetObject(), "Box", "panel", {936, 560}).GetObject();
   platform::Text& question =
-      MakeText(box, "ConfirmationWindowText", "", Look::HeadingSize, {840, 280}, {0, 90});
+      MakeText(box, "confirmationWindowText", "", Look::HeadingSize, {840, 280}, {0, 90});
   question.SetStyle(platform::FontStyle::Bold);
   question.SetBestFit(true, Look::BodySize);
   card.confirmationWindowText = &question;
 
-  platform::Button& confirm = MakeButton(box, "ConfirmButton", "Vote", {400, 120}, {-218, -170});
+  platform::Button& confirm = MakeButton(box, "confirmButton", "Vote", {400, 120}, {-218, -170});
   confirm.Clicked.Subscribe(card, [&card] { card.OnClickConfirmVote(); });
-  platform::Button& cancel = MakeButton(box, "CancelButton", "Cancel", {400, 120}, {218, -170});
+  platform::Button& cancel = MakeButton(box, "cancelButton", "Cancel", {400, 120}, {218, -170});
   if (auto* pill = cancel.GetObject().GetComponent<platform::Image>()) {
     pill->SetSprite(Art(parent.GetRuntime(), "button_navy"));
   }
@@ -172,7 +173,7 @@ void BuildConfirmationWindow(Object& parent, PlayerHighlightCard& card, PlayerWh
 
 }  // namespace
 
-PlayerWheelParts BuildPlayerWheel(Object& parent) {
+PlayerWheelParts BuildPlayerWheel(Object& parent, float top, float bottom) {
   PlayerWheelParts parts;
   // The picture a card shows until its player's headshot is in the lookup.
   std::shared_ptr<Texture2D> placeholder;
@@ -180,21 +181,26 @@ PlayerWheelParts BuildPlayerWheel(Object& parent) {
     placeholder = sprite->Texture();
   }
   Object& area = MakeFullScreen(parent, "Carousel");
-  // Catches the drags anywhere in the wheel's area, without drawing anything.
+  if (auto* window = area.GetComponent<platform::RectTransform>()) {
+    window->SetOffsetMin({0, bottom});
+    window->SetOffsetMax({0, -top});
+  }
+  // Catches the drags anywhere in the window, without drawing anything, and clips the cards.
   area.AddComponent<platform::Image>().SetColor(Color::Clear());
+  area.AddComponent<platform::RectMask>();
   parts.root = &area;
   parts.carousel = &area.AddComponent<Carousel>();
   parts.carousel->keepCardsUpright = true;
 
   // The ring's own rect spans the ring: an element without size draws nothing below it.
   Object& wheel =
-      MakeElement(area, "Wheel", {2 * Geometry::Radius, 2 * Geometry::Radius}, Geometry::Centre);
+      MakeElement(area, "wheel", {2 * Geometry::Radius, 2 * Geometry::Radius}, Geometry::Centre);
   parts.wheel = &wheel;
   parts.carousel->wheel = &wheel.GetTransform();
   for (std::size_t j = 0; j < Geometry::CardCount; ++j)
     parts.cards[j] = &BuildCard(wheel, j, placeholder);
 
-  Object& zone = MakeElement(area, "LoadPlayerCarouselCardDataTrigger", Geometry::LoadZoneSize,
+  Object& zone = MakeElement(area, "loadPlayerCarouselCardDataTrigger", Geometry::LoadZoneSize,
                              Geometry::Centre + Geometry::OnRing(Geometry::LoadZoneDegrees));
   zone.GetTransform().SetLocalEulerAngles({0, 0, Geometry::LoadZoneDegrees});
   auto& zoneCollider = zone.AddComponent<platform::BoxCollider2D>();

@@ -20,20 +20,28 @@ class PlayerHighlightCard;
 
 namespace touchline::scenes {
 
-// The player wheel's placement on the 1080 x 1920 canvas. Twelve cards ride a ring whose centre
-// lies off the right edge, so the cards climb the left of the screen: child j sits at
-// -30 * j degrees from child 0, which rests under the highlight card. The load zone is a thin
-// spoke at the seam between children 5 and 6, and no resting card touches it.
+// The player wheel's placement in its window (the area between the question and the snack bar,
+// at least WindowHeight high). Twelve cards ride a ring whose centre lies off the right edge, so
+// the cards climb the left of the screen: child j sits at -30 * j degrees from child 0, which
+// rests under the highlight card. The window shows the highlighted card and one whole card on
+// either side, and clips the rest. The load zone is a thin spoke at the seam between children 5
+// and 6, and no resting card touches it: the card's radius and half the zone's width span under
+// 15 degrees of the ring.
 struct PlayerWheelGeometry {
   static constexpr std::size_t CardCount = 12;
   static constexpr float SlotDegrees = 30;
-  static constexpr float Radius = 1000;
-  // The ring's centre from the centre of the wheel's parent.
-  static constexpr platform::Vector2 Centre{760, -40};
+  // With this radius the cards at +-30 degrees (142 above and 192 below their centre with their
+  // texts) fit a window of WindowHeight whole, while the cards at +-60 degrees lie wholly outside
+  // it, so the window shows exactly three cards.
+  static constexpr float Radius = 940;
+  // The ring's centre from the centre of the window: child 0 rests 300 from the screen's left
+  // edge, a little above the window's middle, which leaves room for the names below the cards.
+  static constexpr platform::Vector2 Centre{700, 23};
+  static constexpr float WindowHeight = 1280;
   // Where child 0 points at rest: left, towards the screen.
   static constexpr float FirstCardDegrees = 180;
   static constexpr float CardSize = 300;
-  static constexpr float CardColliderRadius = 210;
+  static constexpr float CardColliderRadius = 190;
   static constexpr float HighlightColliderRadius = 100;
   // The zone's spoke, between children 5 and 6.
   static constexpr float LoadZoneDegrees = FirstCardDegrees - 165;
@@ -63,10 +71,10 @@ struct PlayerWheelParts {
   platform::Object* cancelButton = nullptr;
 };
 
-// Builds the wheel area under `parent` (a full-screen element): the carousel that takes the
-// drags, the wheel with its twelve cards, the load zone and the highlight card with its vote
-// button; then, drawn above all of it, the confirmation window, its buttons bound to the
-// highlight card.
-PlayerWheelParts BuildPlayerWheel(platform::Object& parent);
+// Builds the wheel under `parent` (a screen's element): its window, `top` below the parent's top
+// and `bottom` above its bottom, with the carousel that takes the drags, the wheel with its
+// twelve cards, the load zone and the highlight card with its vote button; then, over the whole
+// parent, the confirmation window, its buttons bound to the highlight card.
+PlayerWheelParts BuildPlayerWheel(platform::Object& parent, float top, float bottom);
 
 }  // namespace touchline::scenes

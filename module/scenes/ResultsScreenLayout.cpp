@@ -13,12 +13,14 @@
 #include "module/scenes/SceneKit.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/render/Texture2D.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -121,9 +123,14 @@ void BuildVoteNow(Object& card, MatchCardView& view) {
   button.SetActive(false);
 }
 
-}  // namespace
+// What a card shows until its pictures are in the lookup.
+struct Placeholders {
+  std::shared_ptr<platform::Texture2D> logo;
+  std::shared_ptr<platform::Texture2D> headshot;
+};
 
-MatchCardView& BuildMatchCard(Object& parent, std::string name, Vector2 position) {
+MatchCardView& BuildMatchCard(Object& parent, std::string name, Vector2 position,
+                              const Placeholders& placeholders) {
   platform::Runtime& runtime = parent.GetRuntime();
   Object& card = MakeElement(parent, std::move(name), Geometry::CardSize, position);
   auto& view = card.AddComponent<MatchCardView>();
@@ -146,8 +153,13 @@ MatchCardView& BuildMatchCard(Object& parent, std::string name, Vector2 position
   view.yourAnswer->GetObject().SetActive(false);
   BuildWinner(card, view);
   BuildVoteNow(card, view);
+  view.homeTeam->SetTexture(placeholders.logo);
+  view.awayTeam->SetTexture(placeholders.logo);
+  view.winner->SetTexture(placeholders.headshot);
   return view;
 }
+
+}  // namespace
 
 AllResultScreen& BuildAllResultScreen(Object& canvas) {
   auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, Look::Navy);
@@ -163,9 +175,16 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
       MakeElement(area, "Wheel", {2 * Geometry::Radius, 2 * Geometry::Radius}, Geometry::Centre);
   carousel.wheel = &wheel.GetTransform();
   screen.wheel = MakeWeak(wheel);
+  Placeholders placeholders;
+  placeholders.logo = std::make_shared<platform::Texture2D>(1, 1);
+  placeholders.logo->SetPixel(0, 0, {0x1C, 0x3A, 0x66, 0xFF});
+  placeholders.logo->name = "logo-placeholder";
+  if (auto headshot = Art(object.GetRuntime(), "headshot_placeholder")) {
+    placeholders.headshot = headshot->Texture();
+  }
   for (std::size_t j = 0; j < Geometry::SlotCount; ++j) {
     BuildMatchCard(wheel, "MatchCard " + std::to_string(j),
-                   Geometry::OnRing(Geometry::CardDegrees(j)));
+                   Geometry::OnRing(Geometry::CardDegrees(j)), placeholders);
   }
 
   Object& zone = MakeElement(area, "MatchCardDataTrigger", Geometry::LoadZoneSize,

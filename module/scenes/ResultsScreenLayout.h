@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 #include "platform/runtime/Math.h"
 
@@ -12,7 +11,6 @@ class Object;
 
 namespace touchline {
 class AllResultScreen;
-class MatchCardView;
 }  // namespace touchline
 
 namespace touchline::scenes {
@@ -55,9 +53,5 @@ struct ResultsWheelGeometry {
 // cards, the carousel that takes the drags, the load zone, and the title band over the top.
 // The screen's winners popup is built with the popups (ResultsPopupsLayout).
 AllResultScreen& BuildAllResultScreen(platform::Object& canvas);
-
-// One match card, centred at `position` under `parent`.
-MatchCardView& BuildMatchCard(platform::Object& parent, std::string name,
-                              platform::Vector2 position);
 
 }  // namespace touchline::scenes

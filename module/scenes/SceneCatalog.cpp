@@ -7,6 +7,7 @@
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/PortalScene.h"
+#include "module/scenes/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {
@@ -32,7 +33,7 @@ void RegisterModuleScenes(platform::Runtime& runtime) {
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");
   runtime.RegisterScene(Portal, "Portal", BuildPortalScene);
-  RegisterPlaceholder(runtime, Soccer, "Soccer", "AR soccer", NotBuiltYet);
+  runtime.RegisterScene(Soccer, "Soccer", BuildSoccerScene);
 }
 
 }  // namespace touchline::scenes

@@ -1,7 +1,6 @@
 #include "module/scenes/VotingScreenLayout.h"
 
 #include "module/common/Look.h"
-#include "module/match/ui/Carousel.h"
 #include "module/match/ui/VotingScreen.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/runtime/Object.h"
@@ -11,44 +10,47 @@
 
 namespace touchline::scenes {
 
+using platform::MakeWeak;
 using platform::Object;
 
-VotingScreenParts BuildVotingScreen(Object& parent) {
-  VotingScreenParts parts;
-  platform::CanvasGroup& group = MakePanel(parent, "VotingScreen", Look::Navy);
-  group.SetAlpha(0);
-  group.SetInteractable(false);
-  group.SetBlocksRaycasts(false);
-  Object& object = group.GetObject();
-  VotingScreen& screen = object.AddComponent<VotingScreen>();
-  parts.screen = &screen;
+namespace {
+constexpr float QuestionTop = 16;
+constexpr float QuestionHeight = 120;
+constexpr float SnackBarBottom = 32;
+constexpr float SnackBarHeight = 140;
+constexpr float WheelTop = QuestionTop + QuestionHeight + 16;
+constexpr float WheelBottom = SnackBarBottom + SnackBarHeight + 16;
+}  // namespace
 
-  parts.wheel = BuildPlayerWheel(object);
-  screen.wheel = &parts.wheel.wheel->GetTransform();
-  screen.loadPlayerCarouselCardDataTrigger = parts.wheel.loadZone;
+PlayerWheelParts BuildVotingScreenContent(VotingScreen& screen) {
+  Object& object = screen.GetObject();
+  PlayerWheelParts wheel = BuildPlayerWheel(object, WheelTop, WheelBottom);
+  screen.wheel = &wheel.wheel->GetTransform();
+  screen.loadPlayerCarouselCardDataTrigger = wheel.loadZone;
 
-  // The wheel's upper cards pass under the question's band and its lower ones under the snack
-  // bar, so only the three cards round the highlight show whole.
-  MakeImage(object, "QuestionBand", "", {1080, 162}, {0, 699}, Look::Navy).SetRaycastTarget(false);
-  platform::Text& question =
-      MakeText(object, "WeekNumber", "", Look::HeadingSize, {984, 140}, {0, 699});
+  Object& questionBox =
+      MakeAnchored(object, "weekNumber", {0.5f, 1}, {984, QuestionHeight}, {0, -QuestionTop});
+  auto& question = questionBox.AddComponent<platform::Text>();
+  question.SetFontSize(Look::HeadingSize);
   question.SetStyle(platform::FontStyle::Bold);
+  question.SetColor(Look::White);
+  question.SetRaycastTarget(false);
   question.SetBestFit(true, Look::BodySize);
-  screen.weekNumber = &question;
+  screen.weekNumber = MakeWeak(question);
 
-  platform::Image& barImage = MakeImage(object, "SnackBar", "panel", {984, 160}, {0, -832});
-  barImage.SetRaycastTarget(false);
-  Object& bar = barImage.GetObject();
+  Object& bar =
+      MakeAnchored(object, "snackbarCG", {0.5f, 0}, {984, SnackBarHeight}, {0, SnackBarBottom});
+  MakeImage(bar, "Panel", "panel", {984, SnackBarHeight}).SetRaycastTarget(false);
   auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
   barGroup.SetAlpha(0);
   barGroup.SetInteractable(false);
   barGroup.SetBlocksRaycasts(false);
-  screen.snackbarCG = &barGroup;
-  screen.snackBarText = &MakeText(bar, "SnackBarText", "", Look::CaptionSize, {920, 140});
+  screen.snackbarCG = MakeWeak(barGroup);
+  screen.snackBarText = MakeWeak(MakeText(bar, "snackBarText", "", Look::CaptionSize, {920, 120}));
 
   // The confirmation window stays the last child, above everything else of the screen.
-  parts.wheel.confirmationWindow->SetAsLastSibling();
-  return parts;
+  wheel.confirmationWindow->SetAsLastSibling();
+  return wheel;
 }
 
 }  // namespace touchline::scenes

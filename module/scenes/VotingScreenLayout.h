@@ -8,14 +8,9 @@ class VotingScreen;
 
 namespace touchline::scenes {
 
-// What the voting screen's builder made.
-struct VotingScreenParts {
-  VotingScreen* screen = nullptr;
-  PlayerWheelParts wheel;
-};
-
-// The voting screen as a full-screen panel under `parent`, hidden: the prediction question at
-// the top, the player wheel, and the snack bar at the bottom, with the screen's references set.
-VotingScreenParts BuildVotingScreen(platform::Object& parent);
+// The content of the voting screen's object (a screen area with its opacity group): the
+// prediction question at the top, the player wheel's window, and the snack bar at the bottom,
+// with the screen's references set. The area needs the wheel's window height plus about 300.
+PlayerWheelParts BuildVotingScreenContent(VotingScreen& screen);
 
 }  // namespace touchline::scenes

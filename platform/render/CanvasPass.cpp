@@ -15,6 +15,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingList.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -84,7 +85,8 @@ void CanvasPass::Walk(Object& object, float alpha, Squeeze squeeze) {
       alpha *= group->Alpha();
     } else if (auto* b = dynamic_cast<const Button*>(c); b && b->Enabled()) {
       button = b;
-    } else if (dynamic_cast<const RecyclingList*>(c) && c->Enabled()) {
+    } else if ((dynamic_cast<const RecyclingList*>(c) || dynamic_cast<const RectMask*>(c)) &&
+               c->Enabled()) {
       clipsChildren = true;
     }
   }

@@ -8,6 +8,7 @@
 #include "platform/render/FontFiles.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/MeshPass.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/TextEngine.h"
 #include "platform/render/TextureCache.h"
@@ -50,6 +51,8 @@ class Renderer {
   GlDevice device;
   TextureCache textures;
   CanvasPass canvas;
+  // The cameras' 3D view, the first scene pass.
+  MeshPass meshes;
   std::vector<RenderPass*> scenePasses;
   std::vector<std::uint8_t> readback;
 };

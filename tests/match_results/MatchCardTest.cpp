@@ -72,7 +72,8 @@ TEST_F(MatchCardTest, TheClubsLogoStandsLeftWithVsAtHomeAndAtAway) {
 
 TEST_F(MatchCardTest, LogosAndHeadshotsThatArriveLaterShowWithinASecond) {
   MatchCardView& card = Shows(Game("m", MatchState::Finished, {{"Jane Doe", 3, true}}));
-  EXPECT_EQ(card.homeTeam->Texture(), nullptr);
+  const auto placeholder = card.homeTeam->Texture();
+  ASSERT_NE(placeholder, nullptr) << "a placeholder until the logos come";
   const auto logo = Arrives(Logo("HRB"));
   const auto headshot = Arrives("http://127.0.0.1:1/headshots/m-r0.png");
   RunFor(1.05);

@@ -41,11 +41,21 @@ class VotingFixture : public WheelFixture {
     config->ConfigModel->tarnsPredictor.confirmationWindowMessage = "Vote for ";
     dispatcher = &Make("DataDispatcher").AddComponent<DataDispatcher>();
     canvas = &scenes::MakeCanvas(runtime, "Canvas");
-    scenes::VotingScreenParts parts = scenes::BuildVotingScreen(*canvas);
-    voting = parts.screen;
-    wheel = parts.wheel;
+    voting = &MakeVotingScreen(*canvas);
+    wheel = scenes::BuildVotingScreenContent(*voting);
     screen = &voting->GetObject();
     Tick();
+  }
+
+  // The screen's object as the match scene holds it: below the header and its tabs, hidden.
+  static VotingScreen& MakeVotingScreen(platform::Object& canvas) {
+    platform::Object& object = scenes::MakeFillBelow(canvas, "votingScreen", 300);
+    scenes::Paint(object, platform::Color::Black(), true);
+    auto& group = object.AddComponent<platform::CanvasGroup>();
+    group.SetAlpha(0);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    return object.AddComponent<VotingScreen>();
   }
 
   // A target of `players` named players with `votes[i]` votes each (0 past the list), open
@@ -89,7 +99,11 @@ class VotingFixture : public WheelFixture {
     for (std::size_t j = 0; j < wheel.cards.size(); ++j) shown.push_back(Shown(j));
     return shown;
   }
-  std::string SnackBar() const { return voting->snackBarText->Value(); }
+  static std::string TextOf(const platform::WeakRef<platform::Text>& ref) {
+    const platform::Text* text = ref.Get();
+    return text != nullptr ? text->Value() : "(no text)";
+  }
+  std::string SnackBar() const { return TextOf(voting->snackBarText); }
 };
 
 }  // namespace touchline::testing

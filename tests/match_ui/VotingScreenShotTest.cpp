@@ -13,8 +13,10 @@
 #include "module/match/ui/PlayerCarouselCardView.h"
 #include "module/match/ui/PlayerHighlightCard.h"
 #include "module/match/ui/VotingScreen.h"
+#include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/renderer/RenderFixture.h"
@@ -24,6 +26,7 @@ namespace touchline::testing {
 namespace {
 
 using platform::Color32;
+using platform::Object;
 
 constexpr double Now = 1750000000;
 
@@ -43,7 +46,8 @@ std::shared_ptr<platform::Texture2D> Headshot(int i) {
 class VotingScreenShotTest : public RenderFixture {
  protected:
   TempFolder folder;
-  scenes::VotingScreenParts parts;
+  VotingScreen* voting = nullptr;
+  scenes::PlayerWheelParts wheel;
 
   void SetUp() override {
     RenderFixture::SetUp();
@@ -60,7 +64,12 @@ class VotingScreenShotTest : public RenderFixture {
     config.ConfigModel->tarnsPredictor.predictionQuestion = "Who scores first tonight?";
     config.ConfigModel->tarnsPredictor.confirmationWindowMessage = "Vote for ";
     Make("DataDispatcher").AddComponent<DataDispatcher>();
-    parts = scenes::BuildVotingScreen(canvasObject);
+    // As the match scene holds it: below the header and its tabs.
+    Object& object = scenes::MakeFillBelow(canvasObject, "votingScreen", 300);
+    scenes::Paint(object, Look::Navy, true);
+    object.AddComponent<platform::CanvasGroup>().SetAlpha(0);
+    voting = &object.AddComponent<VotingScreen>();
+    wheel = scenes::BuildVotingScreenContent(*voting);
     Tick();
   }
 
@@ -90,6 +99,15 @@ class VotingScreenShotTest : public RenderFixture {
     return target;
   }
 
+  // The controller's steps for the match: show, name it, hand the feed over.
+  void Open() {
+    TargetsDataModel feed;
+    feed.targets = {Match()};
+    voting->ShowScreen.Raise();
+    voting->SetTargetName("match-7");
+    voting->TargetDataModelReceived.Raise(feed);
+  }
+
   static platform::Vector2 CentreOf(const platform::Object& object) {
     const auto corners = object.GetComponent<platform::RectTransform>()->WorldCorners();
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
@@ -97,26 +115,20 @@ class VotingScreenShotTest : public RenderFixture {
 };
 
 TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
-  TargetsDataModel feed;
-  feed.targets = {Match()};
-  VotingScreen& screen = *parts.screen;
-
-  screen.ShowScreen.Raise();
-  screen.SetTargetName("match-7");
-  screen.TargetDataModelReceived.Raise(feed);
+  Open();
   RunFor(1);
   // Three slots on, so the highlight rests on the user's own pick.
   for (int i = 0; i < 3; ++i) {
-    parts.wheel.carousel->TurnOneSlot(false);
+    wheel.carousel->TurnOneSlot(false);
     RunFor(0.6);
   }
   RunFor(1.5);
-  ASSERT_EQ(parts.wheel.highlightCard->potentialResponse, "r3");
+  ASSERT_EQ(wheel.highlightCard->potentialResponse, "r3");
   auto shot = Shot("voting-screen-voted");
   ASSERT_NE(shot, nullptr);
 
   // The highlighted card's headshot fills the ring's middle with its player's colour.
-  const platform::Vector2 middle = CentreOf(parts.wheel.highlightCard->GetObject());
+  const platform::Vector2 middle = CentreOf(wheel.highlightCard->GetObject());
   const Color32 expected = Headshot(3)->GetPixel(0, 0);
   const Color32 seen = At(*shot, static_cast<int>(middle.x), static_cast<int>(middle.y));
   EXPECT_NEAR(seen.r, expected.r, 6);
@@ -124,7 +136,7 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
   EXPECT_NEAR(seen.b, expected.b, 6);
   // The gold ring round it, just inside its edge on the left.
   const platform::RectTransform* ring =
-      parts.wheel.highlightCard->highlightCard->GetObject().GetComponent<platform::RectTransform>();
+      wheel.highlightCard->highlightCard->GetObject().GetComponent<platform::RectTransform>();
   const auto ringCorners = ring->WorldCorners();
   const Color32 gold =
       At(*shot, static_cast<int>(ringCorners[0].x) + 4, static_cast<int>(middle.y));
@@ -134,7 +146,7 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
 
   // Every card on the screen shows its share as gold digits in the share's own rect.
   int cardsWithShares = 0;
-  for (PlayerCarouselCardView* card : parts.wheel.cards) {
+  for (PlayerCarouselCardView* card : wheel.cards) {
     const auto corners = card->voteScore->GetComponent<platform::RectTransform>()->WorldCorners();
     const int x = static_cast<int>(std::min(corners[0].x, corners[2].x));
     const int y = static_cast<int>(std::min(corners[0].y, corners[2].y));
@@ -151,17 +163,12 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
 
 TEST_F(VotingScreenShotTest, OpenVoteShowsTheButtonAndItsWindowAsksByName) {
   runtime.GetContext().Get<platform::Stores>().preferences->DeleteKey("match-7");
-  TargetsDataModel feed;
-  feed.targets = {Match()};
-  VotingScreen& screen = *parts.screen;
-  screen.ShowScreen.Raise();
-  screen.SetTargetName("match-7");
-  screen.TargetDataModelReceived.Raise(feed);
+  Open();
   RunFor(2);
   auto open = Shot("voting-screen-open");
   ASSERT_NE(open, nullptr);
   // The gold Vote pill right of the highlighted card, its label in deep navy.
-  const platform::Vector2 vote = CentreOf(*parts.wheel.highlightCard->voteButton);
+  const platform::Vector2 vote = CentreOf(*wheel.highlightCard->voteButton);
   const Color32 pill = At(*open, static_cast<int>(vote.x) - 150, static_cast<int>(vote.y));
   EXPECT_GT(pill.r, 200);
   EXPECT_GT(pill.g, 140);
@@ -170,17 +177,16 @@ TEST_F(VotingScreenShotTest, OpenVoteShowsTheButtonAndItsWindowAsksByName) {
       InkIn(*open, static_cast<int>(vote.x) - 80, static_cast<int>(vote.y) - 25, 160, 50, pill),
       300);
 
-  parts.wheel.highlightCard->OnClickVote();
+  wheel.highlightCard->OnClickVote();
   RunFor(0.5);
   auto asked = Shot("voting-screen-confirm");
   ASSERT_NE(asked, nullptr);
-  EXPECT_EQ(parts.wheel.highlightCard->confirmationWindowText->Value(),
-            "Vote for Marcus Holloway ?");
+  EXPECT_EQ(wheel.highlightCard->confirmationWindowText->Value(), "Vote for Marcus Holloway ?");
   // The veil darkens what lies behind the window; the question is drawn in the window's box.
   const Color32 behind = At(*asked, 20, 1000);
   EXPECT_LT(behind.r + behind.g + behind.b, 40);
   const platform::RectTransform* text =
-      parts.wheel.highlightCard->confirmationWindowText->GetComponent<platform::RectTransform>();
+      wheel.highlightCard->confirmationWindowText->GetComponent<platform::RectTransform>();
   const auto corners = text->WorldCorners();
   const int x = static_cast<int>(corners[0].x), y = static_cast<int>(corners[0].y);
   const int w = static_cast<int>(corners[2].x) - x, h = static_cast<int>(corners[2].y) - y;

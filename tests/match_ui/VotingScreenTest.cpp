@@ -139,7 +139,7 @@ TEST_F(VotingScreenTest, StatusFollowsTheClockAndTheVoteAcceptedMark) {
   Open(Match(5));
   EXPECT_EQ(SnackBar(), VotingScreen::InProgressStatus);
   EXPECT_FALSE(voting->alreadyVoted);
-  EXPECT_EQ(voting->weekNumber->Value(), "Who scores first tonight?");
+  EXPECT_EQ(TextOf(voting->weekNumber), "Who scores first tonight?");
 
   preferences->SetInt(Target, 0);
   Tick();
@@ -159,7 +159,8 @@ TEST_F(VotingScreenTest, StatusFollowsTheClockAndTheVoteAcceptedMark) {
   EXPECT_TRUE(voting->alreadyVoted);
   EXPECT_FALSE(Highlight().voteButton->ActiveSelf());
   RunFor(0.3);
-  EXPECT_FLOAT_EQ(voting->snackbarCG->Alpha(), 1);
+  const platform::CanvasGroup* bar = voting->snackbarCG.Get();
+  EXPECT_FLOAT_EQ(bar != nullptr ? bar->Alpha() : -1, 1);
 }
 
 TEST_F(VotingScreenTest, RefreshReappliesTheOpenStateAfterADragHidesTheButton) {

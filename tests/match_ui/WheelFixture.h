@@ -36,7 +36,8 @@ class WheelFixture : public RuntimeFixture {
     preferences = platform::PreferenceStore::Open(folder.Path(), &error);
     ASSERT_TRUE(preferences) << error;
     runtime.GetContext().Get<platform::Stores>().preferences = preferences;
-    runtime.GetContext().Get<Settings>().headshotPlaceholderUrl = "http://127.0.0.1:1/placeholder.png";
+    runtime.GetContext().Get<Settings>().headshotPlaceholderUrl =
+        "http://127.0.0.1:1/placeholder.png";
   }
 
   // The canvas, a full-screen element for the screen and the wheel in it; they start on the
@@ -44,7 +45,7 @@ class WheelFixture : public RuntimeFixture {
   void BuildWheel() {
     canvas = &scenes::MakeCanvas(runtime, "Canvas");
     screen = &scenes::MakeFullScreen(*canvas, "Screen");
-    wheel = scenes::BuildPlayerWheel(*screen);
+    wheel = scenes::BuildPlayerWheel(*screen, 0, 0);
   }
 
   // A component the scene puts on `object`.

@@ -37,5 +37,24 @@ TEST_F(RendererMaterialTest, EachRendererChangesItsOwnCopyOfASharedMaterial) {
   EXPECT_EQ(shared->GetFloat("_Opacity", 1), 1) << "never set: the fallback";
 }
 
+TEST_F(RendererMaterialTest, AnOwnCopyIsNamedAfterItsOriginAndANewSharedMaterialReplacesIt) {
+  auto shared = std::make_shared<Material>(std::string(platform::ShaderName::Unlit));
+  shared->name = "Stone";
+  auto& renderer = Make("Stone").AddComponent<platform::MeshRenderer>();
+  renderer.SetSharedMaterial(shared);
+  Material& own = renderer.GetMaterial();
+  EXPECT_EQ(own.name, "Stone (Instance)");
+  EXPECT_EQ(own.Shader(), platform::ShaderName::Unlit);
+  EXPECT_EQ(renderer.SharedMaterial().get(), &own) << "it draws with its own copy now";
+
+  renderer.SetSharedMaterial(shared);
+  EXPECT_FALSE(renderer.HasOwnMaterial());
+  EXPECT_EQ(renderer.SharedMaterial(), shared);
+  // Without any material the own one starts as the default lit white.
+  auto& bare = Make("Bare").AddComponent<platform::MeshRenderer>();
+  EXPECT_EQ(bare.GetMaterial().Shader(), platform::ShaderName::Lit);
+  EXPECT_EQ(bare.GetMaterial().GetColor(), platform::Color::White());
+}
+
 }  // namespace
 }  // namespace touchline::testing

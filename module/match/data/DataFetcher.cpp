@@ -67,11 +67,12 @@ void DataFetcher::Awake() {
 }
 
 void DataFetcher::Start() {
-  OnGetConfig();
   if (Config* config = Config::Instance(GetRuntime())) {
+    OnGetConfig();
     config->ConfigReady.Subscribe(*this, [this] { OnConfigReady(); });
   } else {
-    GetLog().Warning("[DataFetcher] no Config in the scene");
+    // A scene that only reads leaderboards (the soccer game) has nowhere to keep it.
+    GetLog().Info("[DataFetcher] no Config in the scene: the configuration is not requested");
   }
   MessageReceived.Subscribe(*this, [this](const std::string&) {
     if (!isUserHistoryReceived) GetUserHistory();

@@ -7,6 +7,7 @@
 #include "module/match/ui/ImageDownloader.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
+#include "module/match/ui/PlayerHighlightCard.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 #include "module/match/ui/RewardsDataModel.h"
 #include "module/match/ui/RewardsScreen.h"
@@ -431,7 +432,11 @@ void CanvasController::RefreshVotingScreenData() {
 
 void CanvasController::FixedUpdate() {
   platform::Runtime& runtime = GetRuntime();
-  if (runtime.GetInput().GetKeyUp(platform::KeyCode::Escape)) runtime.RequestQuit();
+  // The back key closes the vote's confirmation window (the voting screen sees to it) before it
+  // leaves the module.
+  const PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
+  const bool windowOpen = card != nullptr && card->ConfirmationWindowOpen();
+  if (runtime.GetInput().GetKeyUp(platform::KeyCode::Escape) && !windowOpen) runtime.RequestQuit();
   const AllResultScreen* results = allresultScreen.Get();
   if (RewardsScreen* rewards = RewardsScreen::Instance(runtime); rewards && results) {
     rewards->ShowPrizes = results->isAtleastOneGameLive;

@@ -7,6 +7,7 @@
 #include "module/common/UnixSeconds.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
+#include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/Carousel.h"
 #include "module/match/ui/LoadPlayerCarouselCardDataTrigger.h"
 #include "module/match/ui/PlayerCarouselCardView.h"
@@ -150,13 +151,14 @@ void VotingScreen::Refresh() {
 
   playerCount = 0;
   badFields = 0;
-  if (weekNumber != nullptr) {
+  if (platform::Text* question = weekNumber.Get()) {
     const Config* config = Config::Instance(runtime);
-    const std::string* question = config != nullptr && config->ConfigModel
-                                      ? &config->ConfigModel->tarnsPredictor.predictionQuestion
-                                      : nullptr;
-    weekNumber->AssignText(question != nullptr && !question->empty() ? std::string_view(*question)
-                                                                     : DefaultQuestion);
+    const std::string* configured = config != nullptr && config->ConfigModel
+                                        ? &config->ConfigModel->tarnsPredictor.predictionQuestion
+                                        : nullptr;
+    question->AssignText(configured != nullptr && !configured->empty()
+                             ? std::string_view(*configured)
+                             : DefaultQuestion);
   }
   for (const responses& response : target->responses) {
     const metaData& player = response.metaData;
@@ -325,12 +327,15 @@ void VotingScreen::OnVotingRequestComplete(bool success) {
   if (const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences) {
     preferences->SetInt(gameID, 0);
   }
+  if (AllResultScreen* results = allResultScreen.Get()) results->OnVotingRequestComplte(true);
   GetLog().Info(RequestCompleteMessage);
 }
 
 void VotingScreen::ShowSnackBarMessage(std::string_view message) {
-  if (snackBarText != nullptr) snackBarText->AssignText(message);
-  if (snackbarCG != nullptr) snackBarFade.FadeTo(*snackbarCG, 1, SnackBarFadeSeconds);
+  if (platform::Text* text = snackBarText.Get()) text->AssignText(message);
+  if (platform::CanvasGroup* group = snackbarCG.Get()) {
+    snackBarFade.FadeTo(*group, 1, SnackBarFadeSeconds);
+  }
 }
 
 void VotingScreen::Update() {
@@ -343,7 +348,8 @@ bool VotingScreen::InFront() const {
   const platform::CanvasGroup* group = ScreenCG();
   if (card == nullptr || group == nullptr || !group->Interactable()) return false;
   const platform::Vector3 at = card->GetTransform().Position();
-  const platform::Object* top = GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
+  const platform::Object* top =
+      GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
   return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
 }
 
@@ -385,7 +391,8 @@ void VotingScreen::WriteState(platform::StateWriter& writer) const {
   writer.Field("currentIndex", currentIndex);
   writer.Field("backCurrentIndex", backCurrentIndex);
   writer.Field("totalVotes", totalVotes);
-  writer.Field("snackBar", snackBarText != nullptr ? std::string_view(snackBarText->Value()) : "");
+  const platform::Text* text = snackBarText.Get();
+  writer.Field("snackBar", text != nullptr ? std::string_view(text->Value()) : "");
 }
 
 }  // namespace touchline

@@ -14,6 +14,7 @@
 #include "module/match/ui/PlayerCarouselCardModel.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Task.h"
+#include "platform/runtime/WeakRef.h"
 
 namespace touchline::platform {
 class CanvasGroup;
@@ -23,6 +24,7 @@ class Transform;
 
 namespace touchline {
 
+class AllResultScreen;
 class LoadPlayerCarouselCardDataTrigger;
 class PlayerCarouselCardView;
 
@@ -53,10 +55,11 @@ class VotingScreen : public GameScreen {
   void WriteState(platform::StateWriter& writer) const override;
 
   // Set in the scene.
+  platform::WeakRef<AllResultScreen> allResultScreen;
   platform::Transform* wheel = nullptr;
-  platform::Text* weekNumber = nullptr;
-  platform::Text* snackBarText = nullptr;
-  platform::CanvasGroup* snackbarCG = nullptr;
+  platform::WeakRef<platform::Text> weekNumber;
+  platform::WeakRef<platform::Text> snackBarText;
+  platform::WeakRef<platform::CanvasGroup> snackbarCG;
   LoadPlayerCarouselCardDataTrigger* loadPlayerCarouselCardDataTrigger = nullptr;
 
   // The wheel's cards, in child order, collected at start.
