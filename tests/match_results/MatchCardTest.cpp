@@ -81,22 +81,23 @@ TEST_F(MatchCardTest, LogosAndHeadshotsThatArriveLaterShowWithinASecond) {
   EXPECT_EQ(card.winner->Texture(), headshot);
 }
 
-// The states a card shows, with the parts each leaves on and tappable.
+// The states a card shows, with the parts each leaves on and tappable; the defaults are those
+// of a finished match.
 struct StateCase {
   const char* name;
-  MatchState state;
+  MatchState state = MatchState::Finished;
   std::vector<Player> players;
-  const char* vote;  // the stored vote's response, "" for none
-  bool accepted;     // the vote-accepted mark
-  const char* answer;
-  bool bold;
-  const char* winnerText;
-  bool winnerBackground;
-  bool cardTaps;
-  bool winnerShown;
-  bool severalWinners;
-  const char* voteNow;  // its text, or "<hidden>"
-  bool voteNowTaps;
+  const char* vote = "";  // the stored vote's response
+  bool accepted = false;  // the vote-accepted mark
+  const char* answer = "You did not predict this match";
+  bool bold = false;
+  const char* winnerText = "";
+  bool winnerBackground = false;
+  bool cardTaps = false;
+  bool winnerShown = true;
+  bool severalWinners = false;
+  const char* voteNow = "<hidden>";  // its text
+  bool voteNowTaps = false;
 };
 
 class MatchCardStateTest : public MatchCardTest, public ::testing::WithParamInterface<StateCase> {};
@@ -138,104 +139,47 @@ TEST_P(MatchCardStateTest, ModelIsShownInItsState) {
 }
 
 const StateCase States[] = {
-    {"FinishedWonByTheUsersAnswer",
-     MatchState::Finished,
-     {{"Jane Doe", 3, true}, {"Bo Lee", 1}},
-     "m-r0",
-     true,
-     "Your prediction: Jane Doe",
-     true,
-     "Doe",
-     true,
-     true,
-     true,
-     false,
-     "<hidden>",
-     false},
-    {"FinishedWonBySomeoneElse",
-     MatchState::Finished,
-     {{"Jane Doe", 3, true}, {"Bo Lee", 1}},
-     "m-r1",
-     true,
-     "Your prediction: Bo Lee",
-     false,
-     "Doe",
-     false,
-     false,
-     true,
-     false,
-     "<hidden>",
-     false},
-    {"FinishedWithoutAnAnswer",
-     MatchState::Finished,
-     {{"Jane Doe", 3, true}},
-     "",
-     false,
-     "You did not predict this match",
-     false,
-     "Doe",
-     false,
-     false,
-     true,
-     false,
-     "<hidden>",
-     false},
-    {"FinishedWithTwoWinners",
-     MatchState::Finished,
-     {{"Jane Doe", 3, true}, {"Bo Lee", 1, true}},
-     "m-r0",
-     true,
-     "Your prediction: Jane Doe",
-     false,
-     "",
-     false,
-     false,
-     true,
-     true,
-     "<hidden>",
-     false},
-    {"FinishedWithoutWinners",
-     MatchState::Finished,
-     {{"Jane Doe", 3}},
-     "",
-     false,
-     "You did not predict this match",
-     false,
-     "",
-     false,
-     false,
-     true,
-     true,
-     "<hidden>",
-     false},
-    {"InProgressVoted",
-     MatchState::Live,
-     {{"Jane Doe", 3}},
-     "m-r0",
-     true,
-     "Your prediction: Jane Doe",
-     false,
-     "",
-     false,
-     false,
-     false,
-     true,
-     "Thank you for\nplaying!",
-     false},
-    {"InProgressNotVoted",
-     MatchState::Live,
-     {{"Jane Doe", 3}},
-     "",
-     false,
-     "<hidden>",
-     false,
-     "",
-     false,
-     true,
-     false,
-     true,
-     "Predict\nNow",
-     true},
+    {.name = "FinishedWonByTheUsersAnswer",
+     .players = {{"Jane Doe", 3, true}, {"Bo Lee", 1}},
+     .vote = "m-r0",
+     .accepted = true,
+     .answer = "Your prediction: Jane Doe",
+     .bold = true,
+     .winnerText = "Doe",
+     .winnerBackground = true,
+     .cardTaps = true},
+    {.name = "FinishedWonBySomeoneElse",
+     .players = {{"Jane Doe", 3, true}, {"Bo Lee", 1}},
+     .vote = "m-r1",
+     .accepted = true,
+     .answer = "Your prediction: Bo Lee",
+     .winnerText = "Doe"},
+    {.name = "FinishedWithoutAnAnswer", .players = {{"Jane Doe", 3, true}}, .winnerText = "Doe"},
+    {.name = "FinishedWithTwoWinners",
+     .players = {{"Jane Doe", 3, true}, {"Bo Lee", 1, true}},
+     .vote = "m-r0",
+     .accepted = true,
+     .answer = "Your prediction: Jane Doe",
+     .severalWinners = true},
+    {.name = "FinishedWithoutWinners", .players = {{"Jane Doe", 3}}, .severalWinners = true},
+    {.name = "InProgressVoted",
+     .state = MatchState::Live,
+     .players = {{"Jane Doe", 3}},
+     .vote = "m-r0",
+     .accepted = true,
+     .answer = "Your prediction: Jane Doe",
+     .winnerShown = false,
+     .severalWinners = true,
+     .voteNow = "Thank you for\nplaying!"},
+    {.name = "InProgressNotVoted",
+     .state = MatchState::Live,
+     .players = {{"Jane Doe", 3}},
+     .answer = "<hidden>",
+     .cardTaps = true,
+     .winnerShown = false,
+     .severalWinners = true,
+     .voteNow = "Predict\nNow",
+     .voteNowTaps = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cards, MatchCardStateTest, ::testing::ValuesIn(States),

@@ -17,8 +17,6 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UiSystem.h"
 
 namespace touchline {
 
@@ -256,12 +254,9 @@ void AllResultScreen::Update() {
 bool AllResultScreen::InFront() const {
   // In front when a tap at the middle of the wheel's area would reach this screen.
   const AllResultCarousel* carousel = AllResultCarousel::Instance(GetRuntime());
-  const platform::CanvasGroup* group = ScreenCG();
-  if (carousel == nullptr || group == nullptr || !group->Interactable()) return false;
+  if (carousel == nullptr) return false;
   const platform::Vector3 at = carousel->GetTransform().Position();
-  const platform::Object* top =
-      GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
-  return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
+  return InFrontAt({at.x, at.y});
 }
 
 void AllResultScreen::HandleKeys() {

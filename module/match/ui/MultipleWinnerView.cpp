@@ -11,7 +11,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 
 namespace touchline {
 
@@ -63,30 +62,15 @@ void MultipleWinnerView::AddRow(const Winners& winner) {
   if (row.votingPercent != nullptr) row.votingPercent->SetText(winner.VotingPercent + " %");
 }
 
-void MultipleWinnerView::FadeTo(float alpha) {
-  platform::CanvasGroup* group = cg.Get();
-  if (group == nullptr) return;
-  fade.Stop();
-  fade = platform::Fade(*group, alpha, FadeSeconds);
-}
-
 void MultipleWinnerView::ShowMultipleWinner() {
-  if (platform::CanvasGroup* group = cg.Get()) {
-    group->SetInteractable(true);
-    group->SetBlocksRaycasts(true);
-  }
-  FadeTo(1);
+  if (platform::CanvasGroup* group = cg.Get()) fade.Open(*group);
 }
 
 void MultipleWinnerView::HideMultipleWinner() {
   if (platform::Object* parent = popUp.Get()) {
     for (platform::Object* child : parent->Children()) GetRuntime().Destroy(*child);
   }
-  if (platform::CanvasGroup* group = cg.Get()) {
-    group->SetInteractable(false);
-    group->SetBlocksRaycasts(false);
-  }
-  FadeTo(0);
+  if (platform::CanvasGroup* group = cg.Get()) fade.Close(*group);
 }
 
 bool MultipleWinnerView::IsShown() const {

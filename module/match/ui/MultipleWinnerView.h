@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "module/match/ui/MatchCardModel.h"
+#include "module/match/ui/PopupFade.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/WeakRef.h"
-#include "platform/tween/Tween.h"
 
 namespace touchline::platform {
 class CanvasGroup;
@@ -25,7 +25,6 @@ class WinnerRow;
 // showing adds its rows below the first.
 class MultipleWinnerView : public platform::Component {
  public:
-  static constexpr float FadeSeconds = 0.25f;
   static constexpr std::size_t MaxRows = 3;
 
   std::string_view TypeName() const override { return "MultipleWinnerView"; }
@@ -52,9 +51,7 @@ class MultipleWinnerView : public platform::Component {
  private:
   void OnSetDataModel(const MultipleWinnersModel& model);
   void AddRow(const Winners& winner);
-  void FadeTo(float alpha);
-
-  platform::Tween fade;
+  PopupFade fade;
 };
 
 }  // namespace touchline

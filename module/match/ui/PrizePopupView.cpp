@@ -11,7 +11,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 
 namespace touchline {
 
@@ -42,36 +41,21 @@ void PrizePopupView::OnPrizeReceived(const UserPrizes& prize) {
   if (ServerLoadImage* image = prizeImage.Get()) image->ImageURL(prize.prizeUrl);
 }
 
-void PrizePopupView::FadeTo(float alpha) {
-  platform::CanvasGroup* group = cg.Get();
-  if (group == nullptr) return;
-  // One fade at a time, so a close's picture change never lands after a reopening.
-  fade.Stop();
-  fade = platform::Fade(*group, alpha, FadeSeconds);
-}
-
 void PrizePopupView::ShowPrizePopUp() {
-  if (platform::CanvasGroup* group = cg.Get()) {
-    group->SetInteractable(true);
-    group->SetBlocksRaycasts(true);
-  }
-  FadeTo(1);
+  if (platform::CanvasGroup* group = cg.Get()) fade.Open(*group);
 }
 
 void PrizePopupView::HidePrizePopUp() {
   if (platform::CanvasGroup* group = cg.Get()) {
-    group->SetInteractable(false);
-    group->SetBlocksRaycasts(false);
+    auto self = platform::MakeWeak(*this);
+    fade.Close(*group).OnComplete([self] {
+      PrizePopupView* popup = self.Get();
+      if (popup == nullptr || popup->IsDestroyed()) return;
+      ServerLoadImage* image = popup->prizeImage.Get();
+      auto* picture = image != nullptr ? image->GetComponent<platform::RawImage>() : nullptr;
+      if (picture != nullptr) picture->SetTexture(popup->defaultPrizeTex);
+    });
   }
-  FadeTo(0);
-  auto self = platform::MakeWeak(*this);
-  fade.OnComplete([self] {
-    PrizePopupView* popup = self.Get();
-    if (popup == nullptr || popup->IsDestroyed()) return;
-    ServerLoadImage* image = popup->prizeImage.Get();
-    auto* picture = image != nullptr ? image->GetComponent<platform::RawImage>() : nullptr;
-    if (picture != nullptr) picture->SetTexture(popup->defaultPrizeTex);
-  });
   PrizePopupHideComplete.Raise();
 }
 

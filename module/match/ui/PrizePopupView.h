@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "module/match/data/UserPrizes.h"
+#include "module/match/ui/PopupFade.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/SingletonComponent.h"
 #include "platform/runtime/WeakRef.h"
-#include "platform/tween/Tween.h"
 
 namespace touchline::platform {
 class CanvasGroup;
@@ -24,7 +24,6 @@ class ServerLoadImage;
 // it, and it shows whichever prize document arrives next, with a link behind the picture.
 class PrizePopupView : public platform::SingletonComponent<PrizePopupView> {
  public:
-  static constexpr float FadeSeconds = 0.25f;
   // A click-through naming this (or empty) opens nothing.
   static constexpr std::string_view NoLink = "NOOP";
 
@@ -53,9 +52,7 @@ class PrizePopupView : public platform::SingletonComponent<PrizePopupView> {
 
  private:
   void OnPrizeReceived(const UserPrizes& prize);
-  void FadeTo(float alpha);
-
-  platform::Tween fade;
+  PopupFade fade;
 };
 
 }  // namespace touchline
