@@ -51,8 +51,8 @@ class AllResultScreen : public GameScreen {
   platform::Event<const std::string&> CardClick;
   platform::Event<const TargetsDataModel&> TargetDataModelReceived;
   bool loadingCardDataFirstTime = true;
-  // The two ends of the window of matches the wheel shows: the last one counter-clockwise and
-  // the first one clockwise.
+  // The matches at the two ends of the window the wheel shows: currentIndex where a
+  // counter-clockwise turn brings the next matches in, backCurrentIndex where a clockwise one does.
   int currentIndex = 0;
   int backCurrentIndex = 0;
   std::optional<TargetsDataModel> targetDataModel;
