@@ -6,6 +6,7 @@
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PlayerScoreTableRow.h"
 #include "module/match/ui/UserScoreTableRow.h"
+#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -25,7 +26,7 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float Width = 1080 - 2 * Look::Margin;
+constexpr float Width = ContentWidth;
 constexpr float TabsTop = 40;
 constexpr float TablesTop = TabsTop + Look::TabBarHeight + Look::Gap;
 constexpr float CaptionHeight = 120;
@@ -38,19 +39,6 @@ constexpr float ScoreWidth = 180;
 constexpr float HeadshotSize = 104;
 constexpr Vector2 Top{0.5f, 1};
 
-platform::Text& Line(Object& parent, std::string name, std::string text, int size,
-                     platform::Color colour, Vector2 anchor, Vector2 box, Vector2 position,
-                     platform::HorizontalAlignment alignment) {
-  Object& object = MakeAnchored(parent, std::move(name), anchor, box, position);
-  auto& line = object.AddComponent<platform::Text>();
-  line.SetText(std::move(text));
-  line.SetFontSize(size);
-  line.SetColor(colour);
-  line.SetAlignment(alignment, platform::VerticalAlignment::Middle);
-  line.SetRaycastTarget(false);
-  return line;
-}
-
 // The three columns every row and the column heads share: rank, name (after `nameStart`), and
 // the number at the right.
 struct Columns {
@@ -61,14 +49,14 @@ struct Columns {
 Columns MakeColumns(Object& parent, float height, float nameStart, int size,
                     platform::Color rankColour, platform::Color nameColour,
                     platform::Color scoreColour) {
-  using platform::HorizontalAlignment;
-  return {&Line(parent, "standingText", "", size, rankColour, {0, 0.5f}, {RankWidth, height},
-                {Look::SmallGap, 0}, HorizontalAlignment::Center),
-          &Line(parent, "playerNameText", "", size, nameColour, {0, 0.5f},
-                {Width - nameStart - ScoreWidth - Look::Gap, height}, {nameStart, 0},
-                HorizontalAlignment::Left),
-          &Line(parent, "scoreText", "", size, scoreColour, {1, 0.5f}, {ScoreWidth, height},
-                {-Look::Margin, 0}, HorizontalAlignment::Right)};
+  platform::Text& rank = MakeLine(parent, "standingText", "", size, rankColour, false, {0, 0.5f},
+                                  {RankWidth, height}, {Look::SmallGap, 0});
+  rank.SetAlignment(platform::HorizontalAlignment::Center, platform::VerticalAlignment::Middle);
+  return {&rank,
+          &MakeLine(parent, "playerNameText", "", size, nameColour, false, {0, 0.5f},
+                    {Width - nameStart - ScoreWidth - Look::Gap, height}, {nameStart, 0}),
+          &MakeLine(parent, "scoreText", "", size, scoreColour, false, {1, 0.5f},
+                    {ScoreWidth, height}, {-Look::Margin, 0})};
 }
 
 // A table's area below the tabs, with its caption and column heads.
@@ -80,9 +68,8 @@ platform::CanvasGroup& MakeTable(Object& screen, std::string name, bool shown, s
   group.SetInteractable(shown);
   group.SetBlocksRaycasts(shown);
   // Room at the right for the settings button.
-  Line(table, "caption", std::move(caption), Look::CaptionSize, Look::Muted, {0, 1},
-       {Width - Look::TouchTarget - Look::Gap, CaptionHeight}, {Look::Margin, 0},
-       platform::HorizontalAlignment::Left);
+  MakeLine(table, "caption", std::move(caption), Look::CaptionSize, Look::Muted, false, {0, 1},
+           {Width - Look::TouchTarget - Look::Gap, CaptionHeight}, {Look::Margin, 0});
   Object& heads = MakeAnchored(table, "columns", Top, {Width, ColumnsHeight}, {0, -CaptionHeight});
   const Columns columns = MakeColumns(heads, ColumnsHeight, nameStart, Look::CaptionSize,
                                       Look::Muted, Look::Muted, Look::Muted);
@@ -221,9 +208,9 @@ void BuildLeaderboardScreenContent(LeaderboardScreen& screen) {
   Object& object = screen.GetObject();
   platform::Runtime& runtime = object.GetRuntime();
   BuildTabs(screen, object);
-  screen.loading = MakeWeak(Line(object, "loading", "Loading the standings...", Look::BodySize,
-                                 Look::Muted, Top, {Width, 64}, {0, -(TablesTop + ListTop + 40)},
-                                 platform::HorizontalAlignment::Center));
+  screen.loading =
+      MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize, Look::Muted,
+                        false, Top, {Width, 64}, {0, -(TablesTop + ListTop + 40)}));
 
   platform::CanvasGroup& players =
       MakeTable(object, "motmStandingTable", false, "Players the fans picked most", "Player",

@@ -4,6 +4,7 @@
 
 #include "module/common/Look.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
+#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -17,7 +18,7 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float CardWidth = 1080 - 2 * Look::Margin;
+constexpr float CardWidth = ContentWidth;
 constexpr float CardHeight = 560;
 constexpr float OptionWidth = (CardWidth - 2 * Look::Margin - Look::Gap) / 2;
 
