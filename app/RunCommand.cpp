@@ -331,8 +331,12 @@ void ModuleRun::RunFrames() {
   if (endAfterPicture && !shotAt) shotAt = 0;
   bool screenshotDue = options.screenshot && shotAt;
   auto next = std::chrono::steady_clock::now();
+  // --seconds and --at count from the first frame: opening a window or a GL context can take
+  // seconds on a loaded machine, and none of that time was seen.
+  const double firstFrame = clock.Seconds();
+  auto runSeconds = [&] { return clock.Seconds() - firstFrame; };
   while (!runtime->QuitRequested() && !interrupted) {
-    if (options.seconds && clock.Seconds() >= *options.seconds) break;
+    if (options.seconds && runSeconds() >= *options.seconds) break;
     if (!frontEnd->PumpEvents()) {
       windowClosed = true;
       break;
@@ -343,7 +347,7 @@ void ModuleRun::RunFrames() {
     } else if (!options.seconds && player && !frontEnd->Windowed()) {
       break;
     }
-    if (screenshotDue && clock.Seconds() >= *shotAt) {
+    if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
       screenshotDue = false;
     }
