@@ -28,6 +28,13 @@ class PopupTest : public StandingsFixture {
     Popup().HideScreenComplete.Subscribe(Popup(), [this] { ++completions; });
     Popup().SharePermission.Subscribe(Popup(), [this](bool share) { announced.push_back(share); });
   }
+  // Shown under `key`, with the completions of its opening fade left uncounted.
+  void ShowUnder(const std::string& key) {
+    Start(key);
+    Popup().ShowScreen.Raise();
+    Settle();
+    completions = 0;
+  }
   std::optional<int> Stored(const std::string& key) {
     const int value = preferences->GetInt(key, -100);
     return value == -100 ? std::nullopt : std::optional<int>(value);
@@ -122,10 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Answers,
                          [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(PopupTest, ClosesHalfASecondAfterAnAnswerWithItsOwnFade) {
-  Start("share_data");
-  Popup().ShowScreen.Raise();
-  Settle();
-  completions = 0;
+  ShowUnder("share_data");
   Tap("yes");
   RunFor(0.4);
   EXPECT_EQ(Group("prefrencesPopUpScreen").Alpha(), 1.0f);
@@ -140,10 +144,7 @@ TEST_F(PopupTest, ClosesHalfASecondAfterAnAnswerWithItsOwnFade) {
 }
 
 TEST_F(PopupTest, TwoQuickTapsSubmitTwiceAndCloseTwice) {
-  Start("share_data");
-  Popup().ShowScreen.Raise();
-  Settle();
-  completions = 0;
+  ShowUnder("share_data");
   Tap("yes");
   Tap("no");
   EXPECT_EQ(Posts(), 2u);
@@ -154,10 +155,7 @@ TEST_F(PopupTest, TwoQuickTapsSubmitTwiceAndCloseTwice) {
 }
 
 TEST_F(PopupTest, ForceShowCancelsAPendingClose) {
-  Start("share_data");
-  Popup().ShowScreen.Raise();
-  Settle();
-  completions = 0;
+  ShowUnder("share_data");
   Tap("no");
   EXPECT_TRUE(Popup().IsClosePending());
   RunFor(0.2);
