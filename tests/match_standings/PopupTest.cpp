@@ -28,7 +28,7 @@ class PopupTest : public StandingsFixture {
     Popup().HideScreenComplete.Subscribe(Popup(), [this] { ++completions; });
     Popup().SharePermission.Subscribe(Popup(), [this](bool share) { announced.push_back(share); });
   }
-  // Shown under `key`, with the completions of its opening fade left uncounted.
+  // Shown under `key`; closes are counted from here on.
   void ShowUnder(const std::string& key) {
     Start(key);
     Popup().ShowScreen.Raise();
