@@ -174,7 +174,8 @@ std::optional<std::string> ModuleRun::OpenModule() {
                        return c.kind == ScriptCommand::Kind::Screenshot;
                      }));
   std::string error;
-  frontEnd = FrontEnd::Open(wanted, {options.screenWidth, options.screenHeight}, programLog, &error);
+  frontEnd =
+      FrontEnd::Open(wanted, {options.screenWidth, options.screenHeight}, programLog, &error);
   if (!frontEnd) return error;
 
   ModuleOptions moduleOptions;
@@ -296,9 +297,8 @@ int ModuleRun::Finish() {
 
 int RunModule(const RunOptions& options) {
   ModuleRun run(options);
-  for (auto phase :
-       {&ModuleRun::ReadSettings, &ModuleRun::StartEmbeddedServer, &ModuleRun::OpenModule,
-        &ModuleRun::OpenStoresAndWriteHostKeys}) {
+  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::StartEmbeddedServer,
+                     &ModuleRun::OpenModule, &ModuleRun::OpenStoresAndWriteHostKeys}) {
     if (const auto failure = (run.*phase)()) return StartFailure(*failure);
   }
   run.RunFrames();

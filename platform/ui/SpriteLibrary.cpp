@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "platform/render/SvgRasterizer.h"
-#include "platform/ui/BuiltInArt.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/BuiltInArt.h"
 #include "platform/ui/Canvas.h"
 
 namespace touchline::platform {
@@ -39,10 +39,9 @@ std::optional<SpriteBorder> ParseBorder(const std::string& text, const std::stri
 
 const ArtFile* BuiltIn(std::string_view name) {
   const auto art = BuiltInArt();
-  const auto found = std::lower_bound(art.begin(), art.end(), name,
-                                      [](const ArtFile& file, std::string_view n) {
-                                        return file.name < n;
-                                      });
+  const auto found =
+      std::lower_bound(art.begin(), art.end(), name,
+                       [](const ArtFile& file, std::string_view n) { return file.name < n; });
   return found != art.end() && found->name == name ? &*found : nullptr;
 }
 
