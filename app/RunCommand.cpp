@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/FrontEnd.h"
 #include "app/HostCallLine.h"
 #include "app/SceneDump.h"
@@ -21,6 +23,7 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveStore.h"
 #include "server/ReferenceServer.h"
 
 namespace touchline::app {
@@ -58,6 +61,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 // Where dumps go: a file, or standard output for "-" or when only the script asks for them.
 class DumpTarget {
  public:
+  // Whether Open would succeed, found without creating the file.
+  static bool Check(const std::optional<std::string>& target, std::string* error) {
+    if (!target || *target == "-") return true;
+    const std::filesystem::path file(*target);
+    std::error_code code;
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const bool writable =
+        std::filesystem::exists(file, code)
+            ? std::filesystem::is_regular_file(file, code) && ::access(file.c_str(), W_OK) == 0
+            : std::filesystem::is_directory(folder, code) &&
+                  ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!writable) *error = "cannot write dump file " + *target;
+    return writable;
+  }
   bool Open(const std::optional<std::string>& target, std::string* error) {
     if (!target || *target == "-") return true;
     file.open(*target, std::ios::trunc);
@@ -75,20 +93,26 @@ class DumpTarget {
 };
 
 // One run of the module, phase by phase, through the same entry point a host app uses. A phase
-// that fails gives the reason the run cannot start; nothing touches the stores before
-// OpenStoresAndWriteHostKeys, the last phase that can fail.
+// that fails gives the reason the run cannot start. The phases before StartEmbeddedServer only
+// read and check (opening the module writes nothing); the server checks its own folder before it
+// writes, and the last phase creates the rest. So a start that fails writes nothing: no
+// preference file, no server secrets or token, no database, no dump file.
 class ModuleRun {
  public:
   explicit ModuleRun(const RunOptions& options) : options(options) { programLog.AddSink(PrintLog); }
 
   // Settings, script, experience and dump target: everything read from the command line.
   std::optional<std::string> ReadSettings();
-  // The embedded reference server, when wanted; the settings then point at it.
-  std::optional<std::string> StartEmbeddedServer();
   // The window or the headless context when the run is to be seen, and the module opened on
   // it with its scenes and art; every route must open one of the scenes.
   std::optional<std::string> OpenModule();
-  // The preference store with the keys the host writes, then the module started on it.
+  // The stores' files as they are (or their folder, when there are none yet), and settings
+  // that do not wait for the embedded server.
+  std::optional<std::string> CheckStoresAndSettings();
+  // The embedded reference server, when wanted; the settings then point at it.
+  std::optional<std::string> StartEmbeddedServer();
+  // The dump file and the preference store with the keys the host writes, then the module
+  // started on them.
   std::optional<std::string> OpenStoresAndWriteHostKeys();
   // Frames until the module quits, the time runs out, the script ends or a signal arrives.
   void RunFrames();
@@ -142,7 +166,7 @@ std::optional<std::string> ModuleRun::ReadSettings() {
     sceneId = route->sceneId;
   }
 
-  if (!dumpTarget.Open(options.dump, &error)) return error;
+  if (!DumpTarget::Check(options.dump, &error)) return error;
   return std::nullopt;
 }
 
@@ -158,6 +182,8 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     Settings pointed = Settings::ForServerRoot(embedded->RootUrl());
     pointed.routes = settings.routes;
     pointed.caBundle = settings.caBundle;
+    pointed.httpInFlightBytes = settings.httpInFlightBytes;
+    pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);
@@ -211,9 +237,23 @@ std::optional<std::string> ModuleRun::OpenModule() {
   return std::nullopt;
 }
 
+std::optional<std::string> ModuleRun::CheckStoresAndSettings() {
+  std::string error;
+  if (!platform::PreferenceStore::Check(options.dataDir, &error) ||
+      !platform::SaveStore::Check(options.dataDir, &error)) {
+    return error;
+  }
+  // The embedded server brings its own secrets; everything else is final already.
+  const auto problems =
+      options.embeddedServer ? settings.ProblemsBesidesSecrets() : settings.Problems();
+  if (!problems.empty()) return "settings: " + problems.front();
+  return std::nullopt;
+}
+
 std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   namespace Keys = PreferenceKeys;
   std::string error;
+  if (!dumpTarget.Open(options.dump, &error)) return error;
   std::shared_ptr<platform::PreferenceStore> preferences =
       platform::PreferenceStore::Open(options.dataDir, &error);
   if (!preferences) return error;
@@ -297,8 +337,9 @@ int ModuleRun::Finish() {
 
 int RunModule(const RunOptions& options) {
   ModuleRun run(options);
-  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::StartEmbeddedServer,
-                     &ModuleRun::OpenModule, &ModuleRun::OpenStoresAndWriteHostKeys}) {
+  for (auto phase :
+       {&ModuleRun::ReadSettings, &ModuleRun::OpenModule, &ModuleRun::CheckStoresAndSettings,
+        &ModuleRun::StartEmbeddedServer, &ModuleRun::OpenStoresAndWriteHostKeys}) {
     if (const auto failure = (run.*phase)()) return StartFailure(*failure);
   }
   run.RunFrames();

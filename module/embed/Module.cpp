@@ -118,6 +118,12 @@ bool Module::Start(Settings settings, std::shared_ptr<platform::PreferenceStore>
   platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();
   httpSettings.caBundlePath = settings.caBundle;
+  if (settings.httpInFlightBytes > 0) {
+    httpSettings.inFlightBudgetBytes = static_cast<std::size_t>(settings.httpInFlightBytes);
+  }
+  if (settings.httpMaxImageBytes > 0) {
+    httpSettings.maxImageBytes = static_cast<std::size_t>(settings.httpMaxImageBytes);
+  }
   http.SetSettings(httpSettings);
   runtime.GetContext().Get<Settings>() = std::move(settings);
 
