@@ -283,10 +283,14 @@ void ModuleRun::RunFrames() {
   std::optional<double> shotAt = options.screenshotAt;
   if (endAfterPicture && !shotAt) shotAt = 0;
   bool screenshotDue = options.screenshot && shotAt;
+  // --seconds and --at count from the first frame: opening a window or a GL context can take
+  // seconds on a loaded machine, and none of that time was seen.
+  const double firstFrame = clock.Seconds();
+  auto runSeconds = [&] { return clock.Seconds() - firstFrame; };
   platform::PacedFrameLoop loop;
   loop.Run([&] {
     if (interrupted) return false;
-    if (options.seconds && clock.Seconds() >= *options.seconds) return false;
+    if (options.seconds && runSeconds() >= *options.seconds) return false;
     if (!frontEnd->PumpEvents()) {
       windowClosed = true;
       return false;
@@ -297,7 +301,7 @@ void ModuleRun::RunFrames() {
     } else if (!options.seconds && player && !frontEnd->Windowed()) {
       return false;
     }
-    if (screenshotDue && clock.Seconds() >= *shotAt) {
+    if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
       screenshotDue = false;
     }

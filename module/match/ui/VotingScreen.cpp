@@ -20,7 +20,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 
 namespace touchline {
 
@@ -128,7 +127,7 @@ void VotingScreen::Refresh() {
 
   platform::Runtime& runtime = GetRuntime();
   const auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences;
-  const double now = UnixSeconds(runtime.GetWallClock());
+  const auto now = static_cast<double>(WholeUnixSeconds(runtime.GetWallClock()));
   const double end = target->endTime / 1000;
   std::string_view status = InProgressStatus;
   alreadyVoted = false;
@@ -345,12 +344,9 @@ void VotingScreen::Update() {
 bool VotingScreen::InFront() const {
   // In front when a tap at the highlight card would reach this screen, as it would on a phone.
   const PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime());
-  const platform::CanvasGroup* group = ScreenCG();
-  if (card == nullptr || group == nullptr || !group->Interactable()) return false;
+  if (card == nullptr) return false;
   const platform::Vector3 at = card->GetTransform().Position();
-  const platform::Object* top =
-      GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
-  return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
+  return InFrontAt({at.x, at.y});
 }
 
 void VotingScreen::HandleKeys() {
