@@ -84,9 +84,10 @@ class Checker {
           name != "module/common/RequestSignature.h") {
         Add(file, name, "", "server/ reaches the module only for the request signature");
       }
-      if (top == "app" && Starts(name, "module/") && !Starts(name, "module/scenes/") &&
-          name != "module/common/Settings.h" && name != "module/common/Look.h") {
-        Add(file, name, "", "app/ reaches the module through module/scenes only");
+      // The program is a host like any other: it opens the module through its entry point.
+      if (top == "app" && Starts(name, "module/") && !Starts(name, "module/embed/") &&
+          name != "module/common/Settings.h") {
+        Add(file, name, "", "app/ reaches the module through its entry point, module/embed");
       }
     }
     if (top == "module") {
