@@ -63,12 +63,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
   platform::GraphicsContext* target = made->window.get();
   if (target == nullptr) {
     const platform::Screen& screen = runtime.GetScreen();
-    made->headless = platform::HeadlessContext::Create(screen.width, screen.height, error);
-    if (!made->headless) return nullptr;
-    target = made->headless.get();
+    auto context = platform::HeadlessContext::Create(screen.width, screen.height, error);
+    if (!context) return nullptr;
+    programLog.Info("drawing headless on " + context->RendererName());
+    target = context.get();
+    made->headless = std::move(context);
   }
   if (!runtime.GetSystem<platform::RenderSystem>().Attach(*target, *fonts, made->window != nullptr,
-                                                       error)) {
+                                                          error)) {
     return nullptr;
   }
   return made;

@@ -15,6 +15,7 @@
 #include "app/Script.h"
 #include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/bundles/BundleSettings.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -263,7 +264,10 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
   preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
   if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  // The embedded server's port changes from run to run, so its bundles' base is written anew.
+  if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
   runtime->GetContext().Get<platform::Stores>() = std::move(stores);
+  runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
   return std::nullopt;
 }
 

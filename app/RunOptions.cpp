@@ -72,7 +72,7 @@ CLI::App& AddRunCommand(CLI::App& program, RunOptions& options) {
   Optional(run, "--user-id", options.userId, "Written under vorn_id")->type_name("S");
   Optional(run, "--config-url", options.configUrl, "Written under config_url")->type_name("URL");
   run.add_option("--data-dir", options.dataDir,
-                 "Where the stores and the embedded server's data live")
+                 "Where the stores, the bundle cache and the embedded server's data live")
       ->type_name("DIR")
       ->check(cli::NotEmpty("a folder"))
       ->default_str(options.dataDir.string());

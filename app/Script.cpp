@@ -79,6 +79,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     } else if (w[0] == "key" && w.size() == 2 && KeyNamed(w[1], command)) {
       command.kind = ScriptCommand::Kind::Key;
       ok = true;
+    } else if (w[0] == "mouse" && (w.size() == 3 || w.size() == 4) && Number(w[1], c) &&
+               Number(w[2], d) &&
+               (w.size() == 3 || (Number(w[3], steps) && steps >= 1 && steps <= 10000))) {
+      command.kind = ScriptCommand::Kind::Mouse;
+      command.delta = {c, d};
+      command.steps = static_cast<int>(steps);
+      ok = true;
+    } else if ((w[0] == "hold" || w[0] == "release") && w.size() == 2 && KeyNamed(w[1], command) &&
+               !command.shift) {
+      command.kind =
+          w[0] == "hold" ? ScriptCommand::Kind::HoldKey : ScriptCommand::Kind::ReleaseKey;
+      ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
       ok = true;
@@ -92,7 +104,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
                  "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
-                 "escape|tab|shift+tab|return|space, dump or screenshot FILE)";
+                 "escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, "
+                 "dump or screenshot FILE)";
       }
       return std::nullopt;
     }
@@ -123,6 +136,11 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
       input.PointerUpAt(to);
       current = nullptr;
     }
+    return true;
+  }
+  if (current && current->kind == ScriptCommand::Kind::Mouse) {
+    input.MoveMouse(current->delta / static_cast<float>(current->steps));
+    if (++dragStep == current->steps) current = nullptr;
     return true;
   }
   // Commands that take no frame of their own run together, up to one that does.
@@ -174,6 +192,17 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       input.PressKey(command.key);
       input.ReleaseKey(command.key);
       if (command.shift) input.ReleaseKey(platform::KeyCode::Shift);
+      return true;
+    case ScriptCommand::Kind::Mouse:
+      input.MoveMouse(command.delta / static_cast<float>(command.steps));
+      dragStep = 1;
+      if (command.steps > 1) current = &command;
+      return true;
+    case ScriptCommand::Kind::HoldKey:
+      input.PressKey(command.key);
+      return true;
+    case ScriptCommand::Kind::ReleaseKey:
+      input.ReleaseKey(command.key);
       return true;
     case ScriptCommand::Kind::Dump:
       if (dump) dump();

@@ -17,7 +17,18 @@ namespace touchline::app {
 
 // One line of a run script. Screen positions are pixels with the origin at the bottom left.
 struct ScriptCommand {
-  enum class Kind { Wait, TapAt, TapObject, Drag, Key, Dump, Screenshot };
+  enum class Kind {
+    Wait,
+    TapAt,
+    TapObject,
+    Drag,
+    Key,
+    Mouse,
+    HoldKey,
+    ReleaseKey,
+    Dump,
+    Screenshot
+  };
   Kind kind = Kind::Wait;
   int line = 0;
   double seconds = 0;
@@ -30,8 +41,8 @@ struct ScriptCommand {
 };
 
 // Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
-// key escape|tab|shift+tab|return|space, dump, screenshot FILE); blank lines and lines starting
-// with # are skipped.
+// key escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, dump,
+// screenshot FILE); blank lines and lines starting with # are skipped.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.
@@ -52,7 +63,7 @@ class ScriptPlayer {
   std::function<void()> dump;
   std::function<void(const std::string&)> screenshot;
   std::size_t next = 0;
-  // The command under way, when it spans frames (a wait or a drag).
+  // The command under way, when it spans frames (a wait, a drag or a mouse motion).
   const ScriptCommand* current = nullptr;
   double waitUntil = 0;
   int dragStep = 0;

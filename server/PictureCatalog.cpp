@@ -5,6 +5,7 @@
 
 #include "platform/render/PngCodec.h"
 #include "server/Painter.h"
+#include "server/PortalPictures.h"
 #include "server/ScenarioGenerator.h"
 
 namespace touchline::server {
@@ -179,10 +180,10 @@ PictureCatalog::PictureCatalog(const std::vector<ScenarioTarget>& targets) {
     int height = device.height;
     Add("img/splash/" + file, [=] { return Banner(width, height, label, Navy, Gold, White); });
     Add("img/background/" + file, [=] { return Banner(width, height, "", Navy, Navy, White); });
-    Add("img/portal/splash/" + file,
-        [=] { return Banner(width, height, "WELCOME", Navy, Gold, White); });
+    // Full-screen onboarding pictures, drawn at twice the size for the phone's resolution.
+    Add("img/portal/splash/" + file, [=] { return PortalSplash(2 * width, 2 * height); });
     Add("img/portal/instructions/" + file,
-        [=] { return Banner(width, height, "FIND THE FLOOR", Gold, Navy, White); });
+        [=] { return PortalInstructions(2 * width, 2 * height); });
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "server/AdminRoutes.h"
+#include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
 #include "server/ScenarioGenerator.h"
@@ -126,6 +127,7 @@ bool ReferenceServer::Listen(std::string* error) {
   AddGameRoutes(router, *context);
   AddSeasonRoutes(router, *context);
   AddFileRoutes(router, *context);
+  AddBundleRoutes(router);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
 
   // The library listens with a backlog of 5, so a burst of parallel connects overflows the

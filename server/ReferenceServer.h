@@ -39,6 +39,8 @@ class ReferenceServer {
   std::string GameUrl() const { return urls.Game(); }
   std::string SeasonUrl() const { return urls.Season(); }
   std::string FilesUrl() const { return urls.root + "/files"; }
+  // The face-paint bundles' base, with its trailing "/".
+  std::string BundlesUrl() const { return urls.File("bundles/"); }
   int Port() const { return port; }
 
   const Secrets& GetSecrets() const { return secrets; }

@@ -1,5 +1,7 @@
 #include "module/launch/SceneDispatcher.h"
 
+#include "module/facepaint/GameManager.h"
+#include "platform/bundles/AssetBundleManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
@@ -10,9 +12,14 @@ namespace touchline {
 namespace {
 constexpr const char* SceneIdKey = "scene_id";
 constexpr const char* FromFacePaintKey = "from_lumo";
-// What the face-paint experience keeps alive across scenes.
-constexpr const char* FacePaintManagerName = "GameManager";
-constexpr const char* BundleManagerName = "AssetBundleManager";
+
+// What the face-paint experience keeps alive across scenes is a root object; it may have been
+// switched off, which a search for active objects would miss.
+void DestroyRootsNamed(platform::Runtime& runtime, std::string_view name) {
+  for (platform::Object* root : runtime.RootObjects()) {
+    if (root->Name() == name && !root->IsDestroyed()) runtime.Destroy(*root);
+  }
+}
 }  // namespace
 
 int SceneDispatcher::StoredSceneId() const {
@@ -31,11 +38,8 @@ void SceneDispatcher::OnEnable() {
   const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences || preferences->GetInt(FromFacePaintKey, -1) != 1) return;
   preferences->SetInt(FromFacePaintKey, -1);
-  platform::Runtime& runtime = GetRuntime();
-  if (platform::Object* bundles = runtime.FindObject(BundleManagerName)) runtime.Destroy(*bundles);
-  if (platform::Object* manager = runtime.FindObject(FacePaintManagerName)) {
-    runtime.Destroy(*manager);
-  }
+  DestroyRootsNamed(GetRuntime(), platform::AssetBundleManager::ObjectName);
+  DestroyRootsNamed(GetRuntime(), Facepaint::GameManager::ObjectName);
 }
 
 void SceneDispatcher::Start() {

@@ -2,6 +2,9 @@
 
 #include "module/launch/AnalyticsLogLine.h"
 #include "module/launch/BooleanWord.h"
+#include "platform/host/HostConnection.h"
+#include "platform/json/StateWriter.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
 
 namespace touchline::ARPortalSubmodule {
@@ -38,6 +41,27 @@ void NativeAnalytics::TrackCustom(std::string_view typeMajor, std::string_view t
 
 void NativeAnalytics::PageEnd(std::string_view key) {
   GetLog().Info(AnalyticsLogLine("PageEnd", {key}));
+}
+
+void NativeAnalytics::exitLumo() {
+  GetLog().Info("[NativeAnalytics] exitLumo");
+  const std::shared_ptr<platform::HostBridge>& host =
+      GetRuntime().GetContext().Get<platform::HostConnection>().bridge;
+  if (host && host->IsPhonePlatform()) {
+    const platform::HostValue dispatcher = host->NewInstance(LumoDispatcherClass);
+    if (dispatcher.Failed()) {
+      GetLog().Error("[NativeAnalytics] no dispatcher activity: " + dispatcher.text);
+    } else if (const platform::HostValue quit =
+                   host->CallMethod(dispatcher, "quitLumoActivity", {});
+               quit.Failed()) {
+      GetLog().Error("[NativeAnalytics] quitLumoActivity failed: " + quit.text);
+    }
+  }
+  GetRuntime().RequestQuit();
+}
+
+void NativeAnalytics::WriteState(platform::StateWriter& writer) const {
+  writer.Field("debug", debug);
 }
 
 }  // namespace touchline::ARPortalSubmodule

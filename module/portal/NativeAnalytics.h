@@ -8,7 +8,8 @@
 namespace touchline::ARPortalSubmodule {
 
 // The AR portal's analytics bridge: it takes the same calls as the forwarding bridge, and the
-// portal's vocabulary, but only writes each call to the log.
+// portal's vocabulary, but only writes each call to the log. It also offers the portal's way
+// back to the host.
 class NativeAnalytics : public platform::SingletonComponent<NativeAnalytics> {
  public:
   static constexpr const char* DefaultAnalyticsPackage =
@@ -48,7 +49,13 @@ class NativeAnalytics : public platform::SingletonComponent<NativeAnalytics> {
   void TrackCustom(std::string_view typeMajor, std::string_view typeMinor);
   void PageEnd(std::string_view key);
 
+  // Closes the host's portal activity (on the phone platform: quitLumoActivity() on a new
+  // instance of the dispatcher activity class), then asks the engine to quit. Nothing in the
+  // module calls it; the host's own code may.
+  void exitLumo();
+
   std::string_view TypeName() const override { return "ARPortalSubmodule.NativeAnalytics"; }
+  void WriteState(platform::StateWriter& writer) const override;
 
  protected:
   void Start() override;

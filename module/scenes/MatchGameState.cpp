@@ -2,41 +2,21 @@
 
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/ImageDownloader.h"
+#include "module/scenes/LookupState.h"
 #include "platform/json/ProcessStateRegistry.h"
 #include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {
 
-namespace {
-
-// A lookup's size and each URL with the size of its picture.
-template <class Lookup>
-void WriteLookup(platform::StateWriter& writer, const Lookup& images) {
-  writer.Field("count", images.size());
-  writer.BeginArray("images");
-  for (const auto& [url, texture] : images) {
-    writer.BeginElementObject();
-    writer.Field("url", url);
-    if (texture) {
-      writer.Field("width", texture->Width());
-      writer.Field("height", texture->Height());
-    }
-    writer.End();
-  }
-  writer.End();
-}
-
-}  // namespace
-
 void RegisterMatchGameState(platform::Runtime& runtime) {
   auto& registry = runtime.GetContext().Get<platform::ProcessStateRegistry>();
   platform::Runtime* rt = &runtime;
   registry.AddSection("headshotLookup", [rt](platform::StateWriter& writer) {
-    WriteLookup(writer, DataDispatcher::UltimateHeadshotLookup(*rt));
+    WriteLookupState(writer, DataDispatcher::UltimateHeadshotLookup(*rt));
   });
   registry.AddSection("pictureLookup", [rt](platform::StateWriter& writer) {
-    WriteLookup(writer, ImageDownloader::UltimateHeadshotLookup(*rt));
+    WriteLookupState(writer, ImageDownloader::UltimateHeadshotLookup(*rt));
   });
   registry.AddSection("downloading", [rt](platform::StateWriter& writer) {
     const auto& urls = DataDispatcher::CurrentlyDownloading(*rt);

@@ -1,9 +1,13 @@
 #include "module/scenes/SceneCatalog.h"
 
+#include "module/scenes/FacePaintContentScene.h"
+#include "module/scenes/FacePaintLoaderScene.h"
 #include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
+#include "module/scenes/PortalScene.h"
+#include "module/scenes/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {
@@ -22,14 +26,14 @@ void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name
 void RegisterModuleScenes(platform::Runtime& runtime) {
   RegisterOpenedLinksState(runtime);
   runtime.RegisterScene(Launch, "Launch", BuildLaunchScene);
-  RegisterPlaceholder(runtime, FacePaintLoader, "FacePaintLoader", "Face paint", NotBuiltYet);
-  RegisterPlaceholder(runtime, FacePaintContent, "FacePaintContent", "Face paint", NotBuiltYet);
+  runtime.RegisterScene(FacePaintLoader, "FacePaintLoader", BuildFacePaintLoaderScene);
+  runtime.RegisterScene(FacePaintContent, "FacePaintContent", BuildFacePaintContentScene);
   runtime.RegisterScene(MatchGame, "MatchGame", BuildMatchGameScene);
   RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");
-  RegisterPlaceholder(runtime, Portal, "Portal", "AR portal", NotBuiltYet);
-  RegisterPlaceholder(runtime, Soccer, "Soccer", "AR soccer", NotBuiltYet);
+  runtime.RegisterScene(Portal, "Portal", BuildPortalScene);
+  runtime.RegisterScene(Soccer, "Soccer", BuildSoccerScene);
 }
 
 }  // namespace touchline::scenes

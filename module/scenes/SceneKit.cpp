@@ -17,6 +17,7 @@ using platform::Vector2;
 
 namespace {
 constexpr Vector2 ReferenceResolution{1080, 1920};
+constexpr float IconSize = 72;
 }  // namespace
 
 std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name) {
@@ -25,6 +26,9 @@ std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::str
 
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
   Object& object = runtime.CreateObject(std::move(name));
+  // With its rect in place before the builders add elements, those anchored to its edges are
+  // laid out in the fitted canvas, not in a default rect.
+  object.AddComponent<RectTransform>();
   auto& canvas = object.AddComponent<platform::Canvas>();
   canvas.SetReferenceResolution(ReferenceResolution);
   canvas.SetMatchWidthOrHeight(0.5f);
@@ -128,6 +132,33 @@ platform::Text& Label(Object& object, std::string text, int fontSize, platform::
   content.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
   content.SetRaycastTarget(false);
   return content;
+}
+
+platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
+                                 Vector2 offset) {
+  // The touch target is larger than the drawn icon.
+  platform::Image& target =
+      MakeImage(parent, std::move(name), "", {Look::ButtonHeight, Look::ButtonHeight}, offset,
+                platform::Color::Clear());
+  MakeImage(target.GetObject(), "Icon", icon, {IconSize, IconSize}).SetRaycastTarget(false);
+  return target.GetObject().AddComponent<platform::Button>();
+}
+
+platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
+  // Pinned to the top edge and to the left margin, whatever the screen's shape.
+  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
+  auto* bar = header.GetComponent<RectTransform>();
+  bar->SetAnchors({0, 1}, {1, 1});
+  bar->SetPivot({0.5f, 1});
+  bar->SetAnchoredPosition({0, 0});
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  MakeText(header, "Title", std::move(title), Look::HeadingSize, {600, Look::HeaderHeight})
+      .SetStyle(platform::FontStyle::Bold);
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
+  auto* place = back.GetObject().GetComponent<RectTransform>();
+  place->SetAnchors({0, 0.5f}, {0, 0.5f});
+  place->SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2, 0});
+  return back;
 }
 
 }  // namespace touchline::scenes

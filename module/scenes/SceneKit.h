@@ -62,4 +62,11 @@ platform::Image& Paint(platform::Object& object, platform::Color colour, bool ca
 platform::Text& Label(platform::Object& object, std::string text, int fontSize,
                       platform::Color colour, bool bold = false);
 
+// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
+platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
+                                 platform::Vector2 offset);
+// A header bar across the top of the screen with a bold title; its back button at the left
+// is named "BackButton".
+platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
+
 }  // namespace touchline::scenes

@@ -51,6 +51,13 @@ std::string HexLower(const std::vector<unsigned char>& bytes) {
   return hex;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string Sha512Hex(std::string_view text) {
   Digest digest(Digest::Algorithm::Sha512);
   digest.Update(text);

@@ -32,6 +32,8 @@ class Digest {
 
 // Lower-case hex of `bytes`.
 std::string HexLower(const std::vector<unsigned char>& bytes);
+// The value of one hex digit, either case; -1 for any other character.
+int HexDigitValue(char c);
 
 // Lower-case hex SHA-512 (128 digits) of `text`'s bytes; empty if the digest is unavailable.
 std::string Sha512Hex(std::string_view text);

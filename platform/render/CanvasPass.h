@@ -32,7 +32,6 @@ class CanvasPass {
   CanvasPass(TextureCache& textures, TextEngine& text);
 
   void Draw(Runtime& runtime, GlDevice& device);
-  const QuadBatch& Batch() const { return batch; }
 
  private:
   // An element's rect on screen: a corner and the two edge vectors, in pixels.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlProgram.h"
 
 namespace touchline::platform {
 
@@ -53,21 +54,6 @@ void main() {
 }
 )";
 
-bool Compile(GLenum kind, const char* source, GLuint* shader, std::string* error) {
-  *shader = glCreateShader(kind);
-  glShaderSource(*shader, 1, &source, nullptr);
-  glCompileShader(*shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(*shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
-  char log[1024] = {};
-  glGetShaderInfoLog(*shader, sizeof log, nullptr, log);
-  *error = std::string("shader did not compile: ") + log;
-  glDeleteShader(*shader);
-  *shader = 0;
-  return false;
-}
-
 }  // namespace
 
 GlDevice::~GlDevice() {
@@ -80,27 +66,8 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Create(std::string* error) {
   if (program != 0) return true;
-  GLuint vertexShader = 0, fragmentShader = 0;
-  if (!Compile(GL_VERTEX_SHADER, VertexSource, &vertexShader, error)) return false;
-  if (!Compile(GL_FRAGMENT_SHADER, FragmentSource, &fragmentShader, error)) {
-    glDeleteShader(vertexShader);
-    return false;
-  }
-  const GLuint linked = glCreateProgram();
-  glAttachShader(linked, vertexShader);
-  glAttachShader(linked, fragmentShader);
-  glLinkProgram(linked);
-  glDeleteShader(vertexShader);
-  glDeleteShader(fragmentShader);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(linked, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(linked, sizeof log, nullptr, log);
-    *error = std::string("shader program did not link: ") + log;
-    glDeleteProgram(linked);
-    return false;
-  }
+  const unsigned linked = LinkGlProgram(VertexSource, FragmentSource, error);
+  if (linked == 0) return false;
   program = linked;
   viewportLocation = glGetUniformLocation(program, "viewport");
   glUseProgram(program);

@@ -33,7 +33,6 @@ class GlyphAtlas {
   int Size() const { return texture->Width(); }
   // Bumped whenever earlier slots were dropped (the atlas started over).
   int Generation() const { return generation; }
-  std::size_t GlyphCount() const { return slots.size(); }
 
  private:
   void Reset(int size);

@@ -8,7 +8,9 @@
 namespace touchline::platform {
 
 Renderer::Renderer(GraphicsContext& target, std::unique_ptr<TextEngine> engine)
-    : context(target), text(std::move(engine)), canvas(textures, *text) {}
+    : context(target), text(std::move(engine)), canvas(textures, *text) {
+  scenePasses.push_back(&meshes);
+}
 
 Renderer::~Renderer() {
   // The GL objects of the members are freed after this body, with the context current.

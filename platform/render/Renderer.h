@@ -8,6 +8,7 @@
 #include "platform/render/FontFiles.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/MeshPass.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/TextEngine.h"
 #include "platform/render/TextureCache.h"
@@ -40,8 +41,6 @@ class Renderer {
   const FrameStats& Stats() { return device.Stats(); }
   GlDevice& Device() { return device; }
   TextureCache& Textures() { return textures; }
-  TextEngine& Text() { return *text; }
-  GraphicsContext& Context() { return context; }
   float clearColor[4] = {0, 0, 0, 1};
 
  private:
@@ -52,6 +51,8 @@ class Renderer {
   GlDevice device;
   TextureCache textures;
   CanvasPass canvas;
+  // The cameras' 3D view, the first scene pass.
+  MeshPass meshes;
   std::vector<RenderPass*> scenePasses;
   std::vector<std::uint8_t> readback;
 };

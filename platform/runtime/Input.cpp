@@ -27,6 +27,12 @@ void Input::MoveMouse(Vector2 delta) {
   pendingMouse += delta;
 }
 
+float Input::GetAxis(std::string_view name) const {
+  if (name == MouseXAxis) return mouseDelta.x;
+  if (name == MouseYAxis) return mouseDelta.y;
+  return 0;
+}
+
 void Input::BeginFrame() {
   down.fill(false);
   up.fill(false);

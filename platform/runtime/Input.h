@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Math.h"
@@ -43,6 +44,8 @@ class Input {
   void PointerDownAt(Vector2 position);
   void PointerMoveTo(Vector2 position);
   void PointerUpAt(Vector2 position);
+  // Relative mouse motion in pixels (right and up positive): from the window's motion events,
+  // or from a script or test headless. Moves between two frames add up.
   void MoveMouse(Vector2 delta);
 
   // Reading.
@@ -53,8 +56,13 @@ class Input {
   bool PointerPressedThisFrame() const { return pointerPressed; }
   bool PointerReleasedThisFrame() const { return pointerReleased; }
   Vector2 PointerPosition() const { return pointerPosition; }
-  // Mouse movement since the previous frame (the mouse axes).
+  // Mouse movement since the previous frame in pixels, right and up positive.
   Vector2 MouseDelta() const { return mouseDelta; }
+  // A named input axis: MouseXAxis and MouseYAxis read this frame's mouse movement in pixels
+  // (right, up); an unknown name reads 0.
+  static constexpr std::string_view MouseXAxis = "Mouse X";
+  static constexpr std::string_view MouseYAxis = "Mouse Y";
+  float GetAxis(std::string_view name) const;
   // This frame's pointer changes in order, for the UI's pointer routing.
   const std::vector<PointerEvent>& PointerEvents() const { return framePointerEvents; }
 

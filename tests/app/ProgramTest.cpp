@@ -94,6 +94,51 @@ TEST_F(ProgramTest, TappedSponsorLinkIsRecordedInTheDumpInsteadOfOpened) {
   EXPECT_NE(dump.find("\"CurrentScreen\":\"Voting\""), std::string::npos);
 }
 
+TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer) {
+  const std::string script = Write("portal.txt",
+                                   "# dispatch, loading, three seconds of splash\n"
+                                   "wait 6.5\n"
+                                   "dump\n"
+                                   "tap NextButton\n"
+                                   "wait 1\n"
+                                   "dump\n"
+                                   "tap BackButton\n"
+                                   "wait 0.5\n");
+  const Outcome run = RunProgram({"run", "--experience", "portal", "--data-dir", Data(), "--script",
+                                  script, "--dump", "-", "--seconds", "20"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_NE(dumps[0].find("\"name\":\"Portal\""), std::string::npos);
+  EXPECT_NE(dumps[0].find("\"step\":\"instructions\""), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("\"portalAssets\":{\"count\":9,"), std::string::npos);
+  EXPECT_NE(dumps[0].find("/files/img/portal/sky.png\",\"width\":1024,\"height\":512"),
+            std::string::npos);
+  EXPECT_NE(dumps[1].find("\"step\":\"done\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[1].find("\"name\":\"HintScreen\",\"active\":true,\"components\":["
+                          "{\"type\":\"RectTransform\"},{\"type\":\"CanvasGroup\",\"opacity\":1,"),
+            std::string::npos)
+      << "the scanning hint shows";
+}
+
+TEST_F(ProgramTest, FacePaintLoadsTheEmbeddedServersBundleAndOpensItsContent) {
+  for (const auto& [screen, splash] :
+       {std::pair{"1080x1920", "mobile_splash.png"}, std::pair{"1536x2048", "tablet_splash.png"}}) {
+    const Outcome run = RunProgram({"run", "--experience", "facepaint", "--data-dir", Data(),
+                                    "--screen", screen, "--seconds", "5", "--dump", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Lines(run.out);
+    ASSERT_FALSE(dumps.empty()) << run.err;
+    const std::string& last = dumps.back();
+    EXPECT_NE(last.find("\"name\":\"FacePaintContent\""), std::string::npos) << run.err;
+    EXPECT_NE(last.find(std::string("\"sprite\":\"facepaintbundle:assets/images/splash/") + splash),
+              std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v1")) << "the cache";
+}
+
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {
   const std::string dir = Data();
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "set", "username", "Ann Lee"}).exitCode, 0);

@@ -30,8 +30,9 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[7].kind, ScriptCommand::Kind::Screenshot);
   EXPECT_EQ((*commands)[7].objectName, "shot.png");
 
-  for (const char* bad : {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now",
-                          "screenshot", "screenshot a b"}) {
+  for (const char* bad :
+       {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",
+        "screenshot a b", "mouse 1", "mouse 1 2 0", "hold", "hold shift+tab", "release 1"}) {
     EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
   }
@@ -67,6 +68,25 @@ TEST_F(ScriptPlay, TapByNameHitsTheObjectsCentreAndWaitsCountFrameTime) {
   EXPECT_NEAR(presses[0].x, 540 + 200, 1);
   EXPECT_NEAR(presses[0].y, 960 - 300, 1);
   EXPECT_NEAR(frames, 31, 2);
+}
+
+TEST_F(ScriptPlay, MouseMotionSpreadsOverItsStepsWhileAHeldKeyStaysDown) {
+  std::string error;
+  const auto commands =
+      ParseScript("hold space\nmouse 30 -12 3\nmouse 5 5\nrelease space\n", &error);
+  ASSERT_TRUE(commands) << error;
+  app::ScriptPlayer player(*commands, nullptr);
+  std::vector<platform::Vector2> motion;
+  std::vector<bool> spaceHeld;
+  while (player.BeforeFrame(runtime)) {
+    Tick();
+    motion.push_back(runtime.GetInput().MouseDelta());
+    spaceHeld.push_back(runtime.GetInput().GetKey(platform::KeyCode::Space));
+  }
+  EXPECT_EQ(motion,
+            (std::vector<platform::Vector2>{{0, 0}, {10, -4}, {10, -4}, {10, -4}, {5, 5}, {0, 0}}));
+  EXPECT_EQ(spaceHeld, (std::vector<bool>{true, true, true, true, true, false}));
+  EXPECT_EQ(runtime.GetInput().GetAxis(platform::Input::MouseXAxis), 0);
 }
 
 TEST_F(ScriptPlay, TapOnAMissingObjectStopsWithItsLine) {

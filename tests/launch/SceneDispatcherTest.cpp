@@ -143,6 +143,21 @@ TEST_P(FacePaintCleanUp, ResetsTheFlagAndRemovesWhatTheExperienceKept) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutObjects, FacePaintCleanUp, ::testing::Bool());
 
+TEST_F(SceneDispatcherTest, FacePaintCleanUpAlsoFindsSwitchedOffObjects) {
+  for (const char* name : {"GameManager", "AssetBundleManager"}) {
+    platform::Object& kept = runtime.CreateObject(name);
+    runtime.DontDestroyOnLoad(kept);
+    kept.SetActive(false);
+  }
+  Preferences().SetInt("from_lumo", 1);
+  Dispatcher({});
+  Tick();
+  for (const platform::Object* root : runtime.RootObjects()) {
+    EXPECT_NE(root->Name(), "GameManager");
+    EXPECT_NE(root->Name(), "AssetBundleManager");
+  }
+}
+
 TEST_F(SceneDispatcherTest, KeptObjectsStayWhenNotComingBackFromFacePaint) {
   runtime.DontDestroyOnLoad(runtime.CreateObject("GameManager"));
   Dispatcher({});

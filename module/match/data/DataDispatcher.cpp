@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "module/common/ImageCache.h"
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataFetcher.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* UsernameKey = "username";
 constexpr const char* EmailKey = "email";
 constexpr const char* VornIdKey = "vorn_id";
-constexpr const char* CrcKey = "crc";
 
 // The run-wide image state, one per runtime.
 struct SharedImages {
@@ -46,13 +46,6 @@ class PendingDownload {
   const std::string& url;
   bool settled = false;
 };
-
-std::string HeadshotKey(std::string_view url) {
-  std::string key(DataDispatcher::HeadshotsFolder);
-  key += '/';
-  key += url;
-  return key;
-}
 
 }  // namespace
 
@@ -141,14 +134,7 @@ void DataDispatcher::OnConfigReceived(std::string_view message) {
 
   const Global& global = config->ConfigModel->global;
   if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
-    if (!global.useCache) {
-      if (saves->DirectoryExists(HeadshotsFolder)) saves->DeleteDirectory(HeadshotsFolder);
-    } else if (!saves->Exists(CrcKey)) {
-      saves->SaveString(CrcKey, global.crc);
-    } else if (saves->LoadString(CrcKey) != global.crc) {
-      saves->SaveString(CrcKey, global.crc);
-      if (saves->DirectoryExists(HeadshotsFolder)) saves->DeleteDirectory(HeadshotsFolder);
-    }
+    ImageCache::Validate(*saves, global.useCache, global.crc);
   }
   config->ConfigReady.Raise();
 }
@@ -287,7 +273,7 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   const platform::WeakRef<DataDispatcher> self = platform::MakeWeak(*this);
   if (url.empty()) url = runtime.GetContext().Get<Settings>().loadingPlaceholderUrl;
   if (UltimateHeadshotLookup(runtime).contains(url)) co_return;
-  const std::string key = HeadshotKey(url);
+  const std::string key = ImageCache::KeyFor(url);
   if (LoadSavedImage(url, key)) co_return;
   if (CurrentlyDownloading(runtime).contains(url)) co_return;
   CurrentlyDownloading(runtime).insert(url);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "module/common/ImageCache.h"
 #include "module/match/data/LeaderboardModel.h"
 #include "module/match/data/LeaderboardPlayerDetails.h"
 #include "module/match/data/TargetsDataModel.h"
@@ -31,8 +32,8 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
   // What the host writes for a user without a name or an e-mail address.
   static constexpr const char* UserNameNotDefined = "UserNameIsNotDefined";
   static constexpr const char* EmailNotDefined = "EmailIsNotDefined";
-  // Save-store folder of the image cache; an image is kept under this + its URL.
-  static constexpr const char* HeadshotsFolder = "headshots";
+  // Save-store folder of the image cache; an image is kept under ImageCache::KeyFor(url).
+  static constexpr const char* HeadshotsFolder = ImageCache::Folder;
 
   // Headshots, team logos and the several-winners icon by URL.
   using HeadshotLookup = std::unordered_map<std::string, std::shared_ptr<platform::Texture2D>>;

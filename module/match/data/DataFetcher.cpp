@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "module/common/ImageCache.h"
 #include "module/common/RequestSignature.h"
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
@@ -30,7 +31,7 @@ bool HasData(const std::string& body) {
 // entries (the feed, the cache tag, the image folder) must not overwrite it.
 bool IsOwnEntry(std::string_view key) {
   const std::string_view folder = DataDispatcher::HeadshotsFolder;
-  return key.empty() || key == DataFetcher::TargetsKey || key == "crc" ||
+  return key.empty() || key == DataFetcher::TargetsKey || key == ImageCache::VersionKey ||
          (key.starts_with(folder) && (key.size() == folder.size() || key[folder.size()] == '/'));
 }
 
@@ -66,11 +67,12 @@ void DataFetcher::Awake() {
 }
 
 void DataFetcher::Start() {
-  OnGetConfig();
   if (Config* config = Config::Instance(GetRuntime())) {
+    OnGetConfig();
     config->ConfigReady.Subscribe(*this, [this] { OnConfigReady(); });
   } else {
-    GetLog().Warning("[DataFetcher] no Config in the scene");
+    // A scene that only reads leaderboards (the soccer game) has nowhere to keep it.
+    GetLog().Info("[DataFetcher] no Config in the scene: the configuration is not requested");
   }
   MessageReceived.Subscribe(*this, [this](const std::string&) {
     if (!isUserHistoryReceived) GetUserHistory();
