@@ -24,11 +24,10 @@ bool Number(const std::string& text, float& out) {
 
 bool KeyNamed(const std::string& name, ScriptCommand& command) {
   using platform::KeyCode;
-  static constexpr std::pair<const char*, KeyCode> Keys[] = {{"escape", KeyCode::Escape},
-                                                             {"tab", KeyCode::Tab},
-                                                             {"shift+tab", KeyCode::Tab},
-                                                             {"return", KeyCode::Return},
-                                                             {"space", KeyCode::Space}};
+  static constexpr std::pair<const char*, KeyCode> Keys[] = {
+      {"escape", KeyCode::Escape}, {"tab", KeyCode::Tab},     {"shift+tab", KeyCode::Tab},
+      {"return", KeyCode::Return}, {"space", KeyCode::Space}, {"left", KeyCode::Left},
+      {"right", KeyCode::Right}};
   for (const auto& [keyName, code] : Keys) {
     if (name == keyName) {
       command.key = code;
@@ -104,8 +103,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
                  "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
-                 "escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, "
-                 "dump or screenshot FILE)";
+                 "escape|tab|shift+tab|return|space|left|right, mouse DX DY [STEPS], hold KEY, "
+                 "release KEY, dump or screenshot FILE)";
       }
       return std::nullopt;
     }

@@ -63,7 +63,7 @@ std::string MatchConfigDocument(const ServerUrls& urls, const std::string& cache
                  {"sponsorImage", sponsor},
                  {"sponsorImageInstructions", sponsorInstructions},
                  {"predictionQuestion", "Who will score first?"},
-                 {"confirmationWindowMessage", "Your pick is"},
+                 {"confirmationWindowMessage", "Your pick is "},
                  {"rewardsRegularPrize", regular},
                  {"rewardsGrandPrize", grand},
                  {"updateInterval", 30},

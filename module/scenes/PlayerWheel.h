@@ -30,12 +30,14 @@ namespace touchline::scenes {
 struct PlayerWheelGeometry {
   static constexpr std::size_t CardCount = 12;
   static constexpr float SlotDegrees = 30;
-  static constexpr float Radius = 900;
+  // With this radius the cards at +-30 degrees (142 above and 192 below their centre with their
+  // texts) fit a window of WindowHeight whole, while the cards at +-60 degrees lie wholly outside
+  // it, so the window shows exactly three cards.
+  static constexpr float Radius = 940;
   // The ring's centre from the centre of the window: child 0 rests 300 from the screen's left
   // edge, a little above the window's middle, which leaves room for the names below the cards.
-  static constexpr platform::Vector2 Centre{660, 26};
-  // The window's height that shows the three cards round the highlight whole.
-  static constexpr float WindowHeight = 1260;
+  static constexpr platform::Vector2 Centre{700, 23};
+  static constexpr float WindowHeight = 1280;
   // Where child 0 points at rest: left, towards the screen.
   static constexpr float FirstCardDegrees = 180;
   static constexpr float CardSize = 300;

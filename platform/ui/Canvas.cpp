@@ -9,6 +9,12 @@
 
 namespace touchline::platform {
 
+void Canvas::OnAttached() {
+  // At once, not in Awake: elements made under the canvas in the same scene build take their
+  // places from its rect, and its fit to the screen later keeps those places.
+  if (GetComponent<RectTransform>() == nullptr) GetObject().AddComponent<RectTransform>();
+}
+
 void Canvas::Awake() {
   if (GetComponent<RectTransform>() == nullptr) GetObject().AddComponent<RectTransform>();
   GetRuntime().GetSystem<UiSystem>().Register(*this);

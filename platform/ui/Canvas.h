@@ -35,6 +35,7 @@ class Canvas : public Component {
   void FitToScreen(const Screen& screen);
 
  protected:
+  void OnAttached() override;
   void Awake() override;
   void OnDestroy() override;
 

@@ -16,10 +16,10 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   std::string error;
   const auto commands = ParseScript(
       "wait 0.5\n\n# note\ntap 10 20\ntap Start\ndrag 1 2 30 -40 5\nkey escape\ndump\n"
-      "key shift+tab\nscreenshot shot.png\n",
+      "key shift+tab\nscreenshot shot.png\nkey left\n",
       &error);
   ASSERT_TRUE(commands) << error;
-  ASSERT_EQ(commands->size(), 8u);
+  ASSERT_EQ(commands->size(), 9u);
   EXPECT_EQ((*commands)[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_EQ((*commands)[1].kind, ScriptCommand::Kind::TapAt);
   EXPECT_EQ((*commands)[2].objectName, "Start");
@@ -29,6 +29,7 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_TRUE((*commands)[6].shift);
   EXPECT_EQ((*commands)[7].kind, ScriptCommand::Kind::Screenshot);
   EXPECT_EQ((*commands)[7].objectName, "shot.png");
+  EXPECT_EQ((*commands)[8].key, platform::KeyCode::Left);
 
   for (const char* bad :
        {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",

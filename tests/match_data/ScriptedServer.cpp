@@ -7,37 +7,28 @@
 
 namespace touchline::testing {
 
-ScriptedServer::ScriptedServer() : server(std::make_unique<httplib::Server>()) {
-  // One request per connection: an idle kept-alive connection would hold a server thread, and
-  // the stop, until its timeout.
-  server->set_keep_alive_max_count(1);
-  server->Get(R"(.*)", [this](const httplib::Request& request, httplib::Response& response) {
-    std::unique_lock lock(mutex);
-    targets.push_back(request.target);
-    ++requests[request.path];
-    auto& headers = lastHeaders[request.path];
-    headers.clear();
-    for (const auto& [name, value] : request.headers) headers[name] = value;
-    changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(10),
-                     [&] { return stopping || !held.contains(request.path); });
-    const auto body = bodies.find(request.path);
-    if (body == bodies.end()) {
-      response.status = 404;
-    } else {
-      response.set_content(body->second, "application/json");
-    }
-    ++answered[request.path];
-    changed.notify_all();
-  });
-  port = server->bind_to_any_port("127.0.0.1");
-  if (port <= 0) return;
-  thread = std::thread([this] { server->listen_after_bind(); });
-  // stop() only works once the accept loop runs.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::yield();
-  }
+ScriptedServer::ScriptedServer() {
+  loopback.Http().Get(R"(.*)",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                        std::unique_lock lock(mutex);
+                        targets.push_back(request.target);
+                        ++requests[request.path];
+                        auto& headers = lastHeaders[request.path];
+                        headers.clear();
+                        for (const auto& [name, value] : request.headers) headers[name] = value;
+                        changed.notify_all();
+                        changed.wait_for(lock, std::chrono::seconds(10),
+                                         [&] { return stopping || !held.contains(request.path); });
+                        const auto body = bodies.find(request.path);
+                        if (body == bodies.end()) {
+                          response.status = 404;
+                        } else {
+                          response.set_content(body->second, "application/json");
+                        }
+                        ++answered[request.path];
+                        changed.notify_all();
+                      });
+  loopback.Start();
 }
 
 ScriptedServer::~ScriptedServer() {
@@ -46,12 +37,11 @@ ScriptedServer::~ScriptedServer() {
     stopping = true;
     changed.notify_all();
   }
-  server->stop();
-  if (thread.joinable()) thread.join();
+  loopback.Stop();
 }
 
 std::string ScriptedServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+  return loopback.Url(path);
 }
 
 void ScriptedServer::Reply(const std::string& path, std::string body) {

@@ -11,9 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/LoopbackServer.h"
 
 namespace touchline::testing {
 
@@ -26,7 +24,7 @@ class ScriptedServer {
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-  bool Running() const { return port > 0; }
+  bool Running() const { return loopback.Running(); }
   std::string Url(std::string_view path) const;
 
   // The body GETs of `path` (without the query) are answered with; unknown paths get a 404.
@@ -47,9 +45,7 @@ class ScriptedServer {
                     std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
 
  private:
-  std::unique_ptr<httplib::Server> server;
-  std::thread thread;
-  int port = -1;
+  LoopbackServer loopback;
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;

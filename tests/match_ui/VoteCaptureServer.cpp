@@ -4,30 +4,24 @@
 
 namespace touchline::testing {
 
-VoteCaptureServer::VoteCaptureServer() : server(std::make_unique<httplib::Server>()) {
-  server->set_keep_alive_max_count(1);
-  server->Post(R"(.*)", [this](const httplib::Request& request, httplib::Response& response) {
-    std::unique_lock lock(mutex);
-    posts.push_back({request.target, request.get_header_value("Content-Type"), request.body});
-    changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(10), [&] {
-      if (stopping || !holding) return true;
-      for (const std::string& fragment : released) {
-        if (request.body.find(fragment) != std::string::npos) return true;
-      }
-      return false;
-    });
-    response.status = status;
-    response.set_content(status < 400 ? R"({"status":"accepted"})" : R"({"error":"refused"})",
-                         "application/json");
-  });
-  port = server->bind_to_any_port("127.0.0.1");
-  if (port <= 0) return;
-  thread = std::thread([this] { server->listen_after_bind(); });
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::yield();
-  }
+VoteCaptureServer::VoteCaptureServer() {
+  loopback.Http().Post(
+      R"(.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock lock(mutex);
+        posts.push_back({request.target, request.get_header_value("Content-Type"), request.body});
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(10), [&] {
+          if (stopping || !holding) return true;
+          for (const std::string& fragment : released) {
+            if (request.body.find(fragment) != std::string::npos) return true;
+          }
+          return false;
+        });
+        response.status = status;
+        response.set_content(status < 400 ? R"({"status":"accepted"})" : R"({"error":"refused"})",
+                             "application/json");
+      });
+  loopback.Start();
 }
 
 VoteCaptureServer::~VoteCaptureServer() {
@@ -36,12 +30,11 @@ VoteCaptureServer::~VoteCaptureServer() {
     stopping = true;
     changed.notify_all();
   }
-  server->stop();
-  if (thread.joinable()) thread.join();
+  loopback.Stop();
 }
 
 std::string VoteCaptureServer::Url() const {
-  return "http://127.0.0.1:" + std::to_string(port);
+  return loopback.Url();
 }
 
 void VoteCaptureServer::AnswerWith(int value) {

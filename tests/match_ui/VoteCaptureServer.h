@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/LoopbackServer.h"
 
 namespace touchline::testing {
 
@@ -31,7 +29,7 @@ class VoteCaptureServer {
   VoteCaptureServer(const VoteCaptureServer&) = delete;
   VoteCaptureServer& operator=(const VoteCaptureServer&) = delete;
 
-  bool Running() const { return port > 0; }
+  bool Running() const { return loopback.Running(); }
   // The server's root URL, standing for the game server's base.
   std::string Url() const;
 
@@ -44,9 +42,7 @@ class VoteCaptureServer {
   bool WaitPosts(std::size_t count, std::chrono::milliseconds bound = std::chrono::seconds(10));
 
  private:
-  std::unique_ptr<httplib::Server> server;
-  std::thread thread;
-  int port = -1;
+  LoopbackServer loopback;
 
   mutable std::mutex mutex;
   std::condition_variable changed;

@@ -99,6 +99,15 @@ class VotingScreenShotTest : public RenderFixture {
     return target;
   }
 
+  // The controller's steps for the match: show, name it, hand the feed over.
+  void Open() {
+    TargetsDataModel feed;
+    feed.targets = {Match()};
+    voting->ShowScreen.Raise();
+    voting->SetTargetName("match-7");
+    voting->TargetDataModelReceived.Raise(feed);
+  }
+
   static platform::Vector2 CentreOf(const platform::Object& object) {
     const auto corners = object.GetComponent<platform::RectTransform>()->WorldCorners();
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
@@ -106,13 +115,7 @@ class VotingScreenShotTest : public RenderFixture {
 };
 
 TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
-  TargetsDataModel feed;
-  feed.targets = {Match()};
-  VotingScreen& screen = *voting;
-
-  screen.ShowScreen.Raise();
-  screen.SetTargetName("match-7");
-  screen.TargetDataModelReceived.Raise(feed);
+  Open();
   RunFor(1);
   // Three slots on, so the highlight rests on the user's own pick.
   for (int i = 0; i < 3; ++i) {
@@ -160,12 +163,7 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
 
 TEST_F(VotingScreenShotTest, OpenVoteShowsTheButtonAndItsWindowAsksByName) {
   runtime.GetContext().Get<platform::Stores>().preferences->DeleteKey("match-7");
-  TargetsDataModel feed;
-  feed.targets = {Match()};
-  VotingScreen& screen = *voting;
-  screen.ShowScreen.Raise();
-  screen.SetTargetName("match-7");
-  screen.TargetDataModelReceived.Raise(feed);
+  Open();
   RunFor(2);
   auto open = Shot("voting-screen-open");
   ASSERT_NE(open, nullptr);

@@ -30,6 +30,30 @@ TEST_F(RectTransformTest, CanvasScalesReferenceUnitsToScreenPixels) {
   EXPECT_NEAR(box.GetTransform().Position().x, 50, 1e-3f) << "the Transform is kept in step";
 }
 
+TEST_F(RectTransformTest, ElementsBuiltWithTheirCanvasInOneSceneBuildKeepTheirPlaces) {
+  platform::Object* top = nullptr;
+  platform::Object* bottom = nullptr;
+  runtime.Instantiate([&](platform::Runtime& rt) -> platform::Object& {
+    auto& canvas = rt.CreateObject("built canvas");
+    canvas.AddComponent<platform::Canvas>().SetReferenceResolution({1080, 1920});
+    const auto anchored = [&](const char* name, Vector2 anchor, Vector2 position) {
+      auto& object = rt.CreateObject(name, &canvas);
+      auto& rect = object.AddComponent<RectTransform>();
+      rect.SetAnchors(anchor, anchor);
+      rect.SetPivot(anchor);
+      rect.SetSizeDelta({984, 120});
+      rect.SetAnchoredPosition(position);
+      return &object;
+    };
+    top = anchored("top", {0.5f, 1}, {0, -16});
+    bottom = anchored("bottom", {0.5f, 0}, {0, 32});
+    return canvas;
+  });
+  Tick();
+  EXPECT_NEAR(Require<RectTransform>(*top).WorldCorners()[1].y, 1904, 1e-3f);
+  EXPECT_NEAR(Require<RectTransform>(*bottom).WorldCorners()[0].y, 32, 1e-3f);
+}
+
 TEST_F(RectTransformTest, ParentResizeStretchesChildrenAndKeepsAnchoredOnes) {
   auto& parent = Make("parent", &canvasObject);
   auto& parentRect = parent.AddComponent<RectTransform>();
