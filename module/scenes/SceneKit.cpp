@@ -88,6 +88,33 @@ platform::Button& MakeButton(Object& parent, std::string name, std::string label
   return object.AddComponent<platform::Button>();
 }
 
+platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
+                                 Vector2 offset) {
+  // The touch target is larger than the drawn icon.
+  platform::Image& target =
+      MakeImage(parent, std::move(name), "", {Look::ButtonHeight, Look::ButtonHeight}, offset,
+                platform::Color::Clear());
+  MakeImage(target.GetObject(), "Icon", icon, {IconSize, IconSize}).SetRaycastTarget(false);
+  return target.GetObject().AddComponent<platform::Button>();
+}
+
+platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
+  // Pinned to the top edge and to the left margin, whatever the screen's shape.
+  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
+  auto* bar = header.GetComponent<RectTransform>();
+  bar->SetAnchors({0, 1}, {1, 1});
+  bar->SetPivot({0.5f, 1});
+  bar->SetAnchoredPosition({0, 0});
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  MakeText(header, "Title", std::move(title), Look::HeadingSize, {600, Look::HeaderHeight})
+      .SetStyle(platform::FontStyle::Bold);
+  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
+  auto* place = back.GetObject().GetComponent<RectTransform>();
+  place->SetAnchors({0, 0.5f}, {0, 0.5f});
+  place->SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2, 0});
+  return back;
+}
+
 Object& MakeAnchored(Object& parent, std::string name, Vector2 anchor, Vector2 size,
                      Vector2 position) {
   Object& object = parent.GetRuntime().CreateObject(std::move(name), &parent);
@@ -132,33 +159,6 @@ platform::Text& Label(Object& object, std::string text, int fontSize, platform::
   content.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
   content.SetRaycastTarget(false);
   return content;
-}
-
-platform::Button& MakeIconButton(Object& parent, std::string name, std::string_view icon,
-                                 Vector2 offset) {
-  // The touch target is larger than the drawn icon.
-  platform::Image& target =
-      MakeImage(parent, std::move(name), "", {Look::ButtonHeight, Look::ButtonHeight}, offset,
-                platform::Color::Clear());
-  MakeImage(target.GetObject(), "Icon", icon, {IconSize, IconSize}).SetRaycastTarget(false);
-  return target.GetObject().AddComponent<platform::Button>();
-}
-
-platform::Button& MakeHeaderBar(Object& canvas, std::string title) {
-  // Pinned to the top edge and to the left margin, whatever the screen's shape.
-  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
-  auto* bar = header.GetComponent<RectTransform>();
-  bar->SetAnchors({0, 1}, {1, 1});
-  bar->SetPivot({0.5f, 1});
-  bar->SetAnchoredPosition({0, 0});
-  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
-  MakeText(header, "Title", std::move(title), Look::HeadingSize, {600, Look::HeaderHeight})
-      .SetStyle(platform::FontStyle::Bold);
-  platform::Button& back = MakeIconButton(header, "BackButton", "icon_back", {});
-  auto* place = back.GetObject().GetComponent<RectTransform>();
-  place->SetAnchors({0, 0.5f}, {0, 0.5f});
-  place->SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2, 0});
-  return back;
 }
 
 }  // namespace touchline::scenes

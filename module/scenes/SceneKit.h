@@ -45,6 +45,12 @@ platform::Text& MakeText(platform::Object& parent, std::string name, std::string
 // A gold pill with a bold deep-navy label.
 platform::Button& MakeButton(platform::Object& parent, std::string name, std::string label,
                              platform::Vector2 size, platform::Vector2 offset);
+// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
+platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
+                                 platform::Vector2 offset);
+// A header bar across the top of the screen with a bold title; its back button at the left
+// is named "BackButton".
+platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
 // An element of `size` whose own point `anchor` (fractions of its rect: (0, 1) is the top left)
 // sits at `position` from the same point of its parent's rect, so that it keeps to that edge or
@@ -61,12 +67,5 @@ platform::Image& Paint(platform::Object& object, platform::Color colour, bool ca
 // A text filling `object` (a child named "Label").
 platform::Text& Label(platform::Object& object, std::string text, int fontSize,
                       platform::Color colour, bool bold = false);
-
-// A round touch target with a white stroke icon ("icon_back", "icon_menu", ...).
-platform::Button& MakeIconButton(platform::Object& parent, std::string name, std::string_view icon,
-                                 platform::Vector2 offset);
-// A header bar across the top of the screen with a bold title; its back button at the left
-// is named "BackButton".
-platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
 }  // namespace touchline::scenes
