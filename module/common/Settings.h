@@ -47,6 +47,8 @@ struct Settings {
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
+  std::string seasonBackgroundUrl;     // the season vote's background picture
+  std::string seasonInstructionsUrl;   // the season vote's instruction picture
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
@@ -65,6 +67,8 @@ struct Settings {
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
+                      JsonField{"seasonBackgroundUrl", &Settings::seasonBackgroundUrl},
+                      JsonField{"seasonInstructionsUrl", &Settings::seasonInstructionsUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},

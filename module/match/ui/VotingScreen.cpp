@@ -145,7 +145,7 @@ void VotingScreen::OnVoteAccepted() {
 
 void VotingScreen::ShowSnackBarMessage(std::string_view message) {
   if (platform::Text* text = snackBarText.Get()) text->AssignText(message);
-  FadeInSnackBar();
+  FadeSnackBar(1);
 }
 
 void VotingScreen::WriteState(platform::StateWriter& writer) const {

@@ -247,9 +247,9 @@ void WheelVotingScreen::OnVotingRequestComplete(bool success) {
   GetLog().Info(RequestCompleteMessage);
 }
 
-void WheelVotingScreen::FadeInSnackBar() {
+void WheelVotingScreen::FadeSnackBar(float alpha) {
   if (platform::CanvasGroup* group = snackbarCG.Get()) {
-    snackBarFade.FadeTo(*group, 1, SnackBarFadeSeconds);
+    snackBarFade.FadeTo(*group, alpha, SnackBarFadeSeconds);
   }
 }
 

@@ -114,7 +114,8 @@ class WheelVotingScreen : public GameScreen {
   bool FillsByPosition() const { return loadingCardDataFirstTime && !CarouselCards.empty(); }
   // The wheel back at angle 0 and nudged, as a screen does when it is shown.
   void RestartWheel();
-  void FadeInSnackBar();
+  // The snack bar fading to `alpha` over SnackBarFadeSeconds.
+  void FadeSnackBar(float alpha);
   // The user's identity and data-sharing choice; false (and the reason logged) without a
   // dispatcher to take them from.
   bool ReadVoter(VotePost& vote);
