@@ -30,7 +30,6 @@ namespace {
 
 constexpr float ContentWidth = 1080 - 2 * Look::Margin;
 constexpr float MenuWidth = 540;
-constexpr Vector2 Top{0.5f, 1};
 constexpr Vector2 Centre{0.5f, 0.5f};
 constexpr Vector2 InstructionPicture{540, 960};
 // The match vote's screen starts under its tabs; this one's heading sits that much lower, so the
