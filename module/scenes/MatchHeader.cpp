@@ -26,8 +26,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float MenuWidth = 540;
-
 platform::Color32 ToColor32(platform::Color c) {
   const auto channel = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -57,8 +55,8 @@ platform::Button& MakeHeaderButton(Object& parent, std::string name, std::string
   return object.AddComponent<platform::Button>();
 }
 
-// One entry of the drop-down menu, 120 high, `row` entries below the menu's top; a tap runs
-// `onClick`, whose subscription ends with `owner`.
+}  // namespace
+
 platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text, int row,
                                platform::Component& owner, std::function<void()> onClick) {
   Object& object = MakeAnchored(menu, std::move(name), {0, 1}, {MenuWidth, look::ButtonHeight},
@@ -75,8 +73,6 @@ platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text,
   object.AddComponent<platform::Button>().Clicked.Subscribe(owner, std::move(onClick));
   return image;
 }
-
-}  // namespace
 
 HeadlineArea& BuildHeadlineArea(Object& canvas) {
   Object& object = MakeTopStrip(canvas, "headlineArea", look::HeaderHeight + look::TabBarHeight);

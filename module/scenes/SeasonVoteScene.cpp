@@ -7,6 +7,7 @@
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/PlayerHighlightCard.h"
+#include "module/scenes/MatchHeader.h"
 #include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
 #include "module/season/CanvasControllerPots.h"
@@ -29,7 +30,6 @@ using platform::Vector2;
 namespace {
 
 constexpr float ContentWidth = 1080 - 2 * Look::Margin;
-constexpr float MenuWidth = 540;
 constexpr Vector2 Centre{0.5f, 0.5f};
 constexpr Vector2 InstructionPicture{540, 960};
 // The match vote's screen starts under its tabs; this one's heading sits that much lower, so the
@@ -96,30 +96,7 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, CanvasControllerPots& 
   return screen;
 }
 
-// A menu entry, 120 high, `row` entries below the menu's top.
-void MakeMenuEntry(Object& menu, std::string name, std::string text, int row,
-                   HeadlineAreaPots& header, int index) {
-  Object& entry = MakeAnchored(menu, std::move(name), {0, 1}, {MenuWidth, Look::ButtonHeight},
-                               {0, -static_cast<float>(row) * Look::ButtonHeight});
-  Paint(entry, Look::Panel, true);
-  Object& label = MakeAnchored(entry, "Label", {0, 0.5f}, {MenuWidth - 2 * Look::Margin, 96},
-                               {Look::Margin, 0});
-  auto& caption = label.AddComponent<platform::Text>();
-  caption.SetText(std::move(text));
-  caption.SetFontSize(Look::BodySize);
-  caption.SetColor(Look::White);
-  caption.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
-  caption.SetRaycastTarget(false);
-  // A hairline over every entry but the first keeps them apart.
-  if (row > 0) {
-    Paint(MakeAnchored(entry, "divider", {0.5f, 1}, {MenuWidth - 2 * Look::Margin, 2}),
-          Look::Muted);
-  }
-  entry.AddComponent<platform::Button>().Clicked.Subscribe(
-      header, [&header, index] { header.OnClickMenuItem(index); });
-}
-
-HeadlineAreaPots& BuildHeadlineArea(Object& canvas) {
+HeadlineAreaPots& BuildHeadlineAreaPots(Object& canvas) {
   platform::Button& back = MakeHeaderBar(canvas, "Player of the Season");
   Object& bar = *back.GetObject().Parent();
   bar.SetName("headlineArea");
@@ -137,8 +114,10 @@ HeadlineAreaPots& BuildHeadlineArea(Object& canvas) {
   Object& menu = MakeAnchored(bar, "menuView", {1, 0}, {MenuWidth, 2 * Look::ButtonHeight});
   menu.GetComponent<platform::RectTransform>()->SetPivot({1, 1});
   header.menuView = MakeWeak(MakeGroup(menu, false));
-  MakeMenuEntry(menu, "menuItem0", "Match predictor", 0, header, 0);
-  MakeMenuEntry(menu, "menuItem1", "More from the club", 1, header, 1);
+  MakeMenuEntry(menu, "menuItem0", "Match predictor", 0, header,
+                [&header] { header.OnClickMenuItem(0); });
+  MakeMenuEntry(menu, "menuItem1", "More from the club", 1, header,
+                [&header] { header.OnClickMenuItem(1); });
   return header;
 }
 
@@ -160,7 +139,7 @@ void BuildSeasonVoteScene(platform::Runtime& runtime) {
 
   controller.votingScreen = MakeWeak(BuildVotingScreen(canvas));
   controller.instructionScreen = MakeWeak(BuildInstructionScreen(canvas, controller));
-  controller.headlineArea = MakeWeak(BuildHeadlineArea(canvas));
+  controller.headlineArea = MakeWeak(BuildHeadlineAreaPots(canvas));
 
   Object& cover = MakeFullScreen(canvas, "loading");
   Paint(cover, Look::DeepNavy, true);

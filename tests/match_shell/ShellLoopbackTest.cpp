@@ -8,36 +8,16 @@
 
 #include "module/match/data/DataFetcher.h"
 #include "platform/net/HttpClient.h"
-#include "server/ReferenceServer.h"
 #include "tests/match_shell/ShellFixture.h"
+#include "tests/match_shell/WithReferenceServer.h"
 
 namespace touchline::testing {
 namespace {
 
 using S = MotmScreen;
 
-class ShellLoopbackTest : public ShellFixture {
+class ShellLoopbackTest : public WithReferenceServer<ShellFixture> {
  protected:
-  TempFolder serverFolder;
-  platform::Log serverLog;
-  platform::LogCapture serverLines{serverLog};
-  std::unique_ptr<server::ReferenceServer> server;
-
-  void SetUp() override {
-    ShellFixture::SetUp();
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.log = &serverLog;
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
-    settings = Settings::ForServerRoot(server->RootUrl());
-    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
-    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
-    // The server's matches are placed around the real time, and it checks signatures by it.
-    runtime.GetWallClock().UseSystemTime();
-  }
-
   // Ends this visit of the match game and starts the module again: fresh run-wide state, the
   // same stores.
   void Restart() {

@@ -32,13 +32,7 @@ class SeasonFixture : public ShellFixture {
   }
 
   // Builds the scene and runs its first frame.
-  void StartSeason() {
-    runtime.GetContext().Get<platform::Stores>() = platform::Stores{preferences, saves};
-    runtime.GetContext().Get<Settings>() = settings;
-    scenes::RegisterModuleScenes(runtime);
-    runtime.LoadSceneNow(scenes::SeasonVote);
-    Tick();
-  }
+  void StartSeason() { StartScene(scenes::SeasonVote); }
   // The module started again on the same stores, with fresh run-wide state.
   void RestartSeason() {
     runtime.LoadSceneNow(scenes::OutsideModule);

@@ -10,36 +10,16 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/ui/RawImage.h"
-#include "server/ReferenceServer.h"
 #include "tests/match_data/ScriptedServer.h"
+#include "tests/match_shell/WithReferenceServer.h"
 #include "tests/season/SeasonFixture.h"
 
 namespace touchline::testing {
 namespace {
 
-class SeasonLoopbackTest : public SeasonFixture {
+class SeasonLoopbackTest : public WithReferenceServer<SeasonFixture> {
  protected:
   static constexpr const char* VotePath = "/season/argame2/score";
-
-  TempFolder serverFolder;
-  platform::Log serverLog;
-  platform::LogCapture serverLines{serverLog};
-  std::unique_ptr<server::ReferenceServer> server;
-
-  void SetUp() override {
-    SeasonFixture::SetUp();
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.log = &serverLog;
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
-    settings = Settings::ForServerRoot(server->RootUrl());
-    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
-    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
-    // The server checks the vote's signature against the real time.
-    runtime.GetWallClock().UseSystemTime();
-  }
 
   // Runs frames until `condition` holds. The clock moves only while no download is under way:
   // frames run far faster than real time, and a feed asked for every 2 s of that clock would
