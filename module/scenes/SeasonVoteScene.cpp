@@ -3,6 +3,7 @@
 #include <string>
 
 #include "module/common/Look.h"
+#include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/InstructionScreen.h"
@@ -54,7 +55,7 @@ platform::RawImage& MakePicture(Object& parent, std::string name, Vector2 anchor
   return picture;
 }
 
-VotingScreenPots& BuildVotingScreen(Object& canvas) {
+VotingScreenPots& BuildVotingScreen(Object& canvas, const std::string& sponsorLink) {
   // Shown from the start, under the cover: the background shows through it, and the wheel
   // fills as soon as a feed arrives, whichever way the instructions go.
   Object& object = MakeFillBelow(canvas, "votingScreen", Look::HeaderHeight);
@@ -69,6 +70,13 @@ VotingScreenPots& BuildVotingScreen(Object& canvas) {
     MakeText(*box, "caption", "Your Player of the Season", Look::BodySize, {840, 64}, {0, 200})
         .SetColor(Look::Muted);
   }
+  // Above the heading, a link to the sponsor.
+  Object& sponsor = MakeAnchored(object, "sponsor", {0.5f, 1}, {720, Look::ButtonHeight});
+  Label(sponsor, "Presented by our sponsor", Look::CaptionSize, Look::Muted);
+  sponsor.AddComponent<platform::Image>().SetColor(platform::Color::Clear());
+  sponsor.AddComponent<platform::Button>().Clicked.Subscribe(
+      screen, [&screen, sponsorLink] { screen.OnClickSponsor(sponsorLink); });
+  parts.wheel.confirmationWindow->SetAsLastSibling();
   // The user's pick is marked from the season vote's own record.
   parts.wheel.highlightCard->voteRecordKey = VotingScreenPots::VoteKey;
   return screen;
@@ -137,7 +145,8 @@ void BuildSeasonVoteScene(platform::Runtime& runtime) {
   background.SetActive(false);
   controller.bg = MakeWeak(bg);
 
-  controller.votingScreen = MakeWeak(BuildVotingScreen(canvas));
+  controller.votingScreen =
+      MakeWeak(BuildVotingScreen(canvas, runtime.GetContext().Get<Settings>().sponsorLinkUrl));
   controller.instructionScreen = MakeWeak(BuildInstructionScreen(canvas, controller));
   controller.headlineArea = MakeWeak(BuildHeadlineAreaPots(canvas));
 

@@ -10,6 +10,7 @@
 #include "module/match/ui/Carousel.h"
 #include "module/match/ui/LoadPlayerCarouselCardDataTrigger.h"
 #include "module/match/ui/PlayerCarouselCardView.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "tests/season/SeasonFixture.h"
@@ -132,6 +133,30 @@ TEST_F(SeasonSceneTest, LeavingTheInstructionsShowsTheWheelOfTheSeasonTarget) {
   // Only the match vote names its target on the highlight card.
   EXPECT_EQ(Highlight().CurrentTargetName, "");
   EXPECT_EQ(Highlight().potentialResponse, "r0");
+}
+
+TEST_F(SeasonSceneTest, AFeedWithoutTheSeasonTargetShowsItsFirstTargetAndSaysSo) {
+  StartSeason();
+  PicturesArrive();
+  Settle(1.5);
+  Tap("exitInstruction");
+  FeedArrives(Feed({Match("m1", MatchState::Live), Match("m2", MatchState::Live)}));
+  Tick();
+  EXPECT_TRUE(logged.Contains(VotingScreenPots::MissingTargetError));
+  EXPECT_EQ(Voting().currentTargetIndex, 0);
+  EXPECT_EQ(Voting().PlayerCardData().size(), 3u);
+  EXPECT_EQ(Voting().PlayerCardData()[0].ResponseID, "m1-r0");
+}
+
+TEST_F(SeasonSceneTest, TheSponsorLinkOpensThePageAndStaysUnderTheConfirmation) {
+  ReachTheWheel();
+  Tap("sponsor");
+  EXPECT_EQ(runtime.GetContext().Get<platform::LinkOpener>().Opened(),
+            std::vector<std::string>{SponsorLink});
+  Highlight().OnClickVote();
+  Settle(0.3);
+  Tap("sponsor");  // lands on the confirmation's veil
+  EXPECT_EQ(runtime.GetContext().Get<platform::LinkOpener>().Opened().size(), 1u);
 }
 
 TEST_F(SeasonSceneTest, TheSeasonWheelKeepsDisabledPlayersFillsByPositionAndMovesOneIndex) {
