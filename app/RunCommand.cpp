@@ -10,12 +10,15 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/FrontEnd.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/bundles/BundleSettings.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"
 #include "platform/json/JsonEscape.h"
@@ -61,6 +64,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 // Where dumps go: a file, or standard output for "-" or when only the script asks for them.
 class DumpTarget {
  public:
+  // Whether Open would succeed, found without creating the file.
+  static bool Check(const std::optional<std::string>& target, std::string* error) {
+    if (!target || *target == "-") return true;
+    const std::filesystem::path file(*target);
+    std::error_code code;
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const bool writable =
+        std::filesystem::exists(file, code)
+            ? std::filesystem::is_regular_file(file, code) && ::access(file.c_str(), W_OK) == 0
+            : std::filesystem::is_directory(folder, code) &&
+                  ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!writable) *error = "cannot write dump file " + *target;
+    return writable;
+  }
   bool Open(const std::optional<std::string>& target, std::string* error) {
     if (!target || *target == "-") return true;
     file.open(*target, std::ios::trunc);
@@ -107,20 +125,26 @@ std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
 }
 
 // One run of the module, phase by phase. A phase that fails gives the reason the run cannot
-// start; nothing touches the stores before OpenStores, the last phase that can fail.
+// start. The phases before StartEmbeddedServer only read and check; the server checks its own
+// folder before it writes, and the last phase creates the rest. So a start that fails writes
+// nothing: no preference file, no server secrets or token, no database, no dump file.
 class ModuleRun {
  public:
   explicit ModuleRun(const RunOptions& options) : options(options) { programLog.AddSink(PrintLog); }
 
   // Settings, script, experience and dump target: everything read from the command line.
   std::optional<std::string> ReadSettings();
-  // The embedded reference server, when wanted; the settings then point at it.
-  std::optional<std::string> StartEmbeddedServer();
   // The runtime with the module's scenes; every route must open one of them.
   std::optional<std::string> MakeRuntime();
   // The art, and the window or the headless context when the run is to be seen.
   std::optional<std::string> OpenFrontEnd();
-  // The stores, with the keys the host writes before it starts the module.
+  // The stores' files as they are (or their folder, when there are none yet), and settings
+  // that do not wait for the embedded server.
+  std::optional<std::string> CheckStoresAndSettings();
+  // The embedded reference server, when wanted; the settings then point at it.
+  std::optional<std::string> StartEmbeddedServer();
+  // The dump file and the stores, with the keys the host writes before it starts the module;
+  // the runtime gets its settings.
   std::optional<std::string> OpenStoresAndWriteHostKeys();
   // Frames until the module quits, the time runs out, the script ends or a signal arrives.
   void RunFrames();
@@ -173,7 +197,7 @@ std::optional<std::string> ModuleRun::ReadSettings() {
     sceneId = route->sceneId;
   }
 
-  if (!dumpTarget.Open(options.dump, &error)) return error;
+  if (!DumpTarget::Check(options.dump, &error)) return error;
   return std::nullopt;
 }
 
@@ -189,13 +213,12 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     Settings pointed = Settings::ForServerRoot(embedded->RootUrl());
     pointed.routes = settings.routes;
     pointed.caBundle = settings.caBundle;
+    pointed.httpInFlightBytes = settings.httpInFlightBytes;
+    pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);
     programLog.Info("embedded server at " + embedded->RootUrl());
-  }
-  if (const auto problems = settings.Problems(); !problems.empty()) {
-    return "settings: " + problems.front();
   }
   return std::nullopt;
 }
@@ -211,7 +234,6 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
              std::to_string(route.sceneIndex) + ", which no scene has";
     }
   }
-  runtime->GetContext().Get<Settings>() = settings;
   if (options.phoneBridge) {
     auto bridge = std::make_shared<platform::RecordingHostBridge>();
     bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
@@ -219,11 +241,6 @@ std::optional<std::string> ModuleRun::MakeRuntime() {
     };
     runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
   }
-  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
-  platform::HttpSettings httpSettings = http.Settings();
-  httpSettings.caBundlePath = settings.caBundle;
-  http.SetSettings(httpSettings);
-
   return std::nullopt;
 }
 
@@ -239,6 +256,10 @@ std::optional<std::string> ModuleRun::OpenFrontEnd() {
   std::string error;
   frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
   if (!frontEnd) return error;
+  // A person at a window gets the browser; every other run only records the links.
+  runtime->GetContext().Get<platform::LinkOpener>().SetMode(
+      frontEnd->Windowed() ? platform::LinkOpener::Mode::Launch
+                           : platform::LinkOpener::Mode::Record);
   if (script) {
     player.emplace(
         std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },
@@ -248,8 +269,22 @@ std::optional<std::string> ModuleRun::OpenFrontEnd() {
   return std::nullopt;
 }
 
+std::optional<std::string> ModuleRun::CheckStoresAndSettings() {
+  std::string error;
+  if (!platform::PreferenceStore::Check(options.dataDir, &error) ||
+      !platform::SaveStore::Check(options.dataDir, &error)) {
+    return error;
+  }
+  // The embedded server brings its own secrets; everything else is final already.
+  const auto problems =
+      options.embeddedServer ? settings.ProblemsBesidesSecrets() : settings.Problems();
+  if (!problems.empty()) return "settings: " + problems.front();
+  return std::nullopt;
+}
+
 std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   std::string error;
+  if (!dumpTarget.Open(options.dump, &error)) return error;
   platform::Stores stores;
   stores.preferences = platform::PreferenceStore::Open(options.dataDir, &error);
   if (!stores.preferences) return error;
@@ -268,6 +303,18 @@ std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
   runtime->GetContext().Get<platform::Stores>() = std::move(stores);
   runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
+
+  runtime->GetContext().Get<Settings>() = settings;
+  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
+  platform::HttpSettings httpSettings = http.Settings();
+  httpSettings.caBundlePath = settings.caBundle;
+  if (settings.httpInFlightBytes > 0) {
+    httpSettings.inFlightBudgetBytes = static_cast<std::size_t>(settings.httpInFlightBytes);
+  }
+  if (settings.httpMaxImageBytes > 0) {
+    httpSettings.maxImageBytes = static_cast<std::size_t>(settings.httpMaxImageBytes);
+  }
+  http.SetSettings(httpSettings);
   return std::nullopt;
 }
 
@@ -338,9 +385,9 @@ int ModuleRun::Finish() {
 
 int RunModule(const RunOptions& options) {
   ModuleRun run(options);
-  for (auto phase :
-       {&ModuleRun::ReadSettings, &ModuleRun::StartEmbeddedServer, &ModuleRun::MakeRuntime,
-        &ModuleRun::OpenFrontEnd, &ModuleRun::OpenStoresAndWriteHostKeys}) {
+  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::MakeRuntime, &ModuleRun::OpenFrontEnd,
+                     &ModuleRun::CheckStoresAndSettings, &ModuleRun::StartEmbeddedServer,
+                     &ModuleRun::OpenStoresAndWriteHostKeys}) {
     if (const auto failure = (run.*phase)()) return StartFailure(*failure);
   }
   run.RunFrames();

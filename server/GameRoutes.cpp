@@ -51,7 +51,7 @@ void AddGameRoutes(Router& router, const RouteContext& context) {
              [ctx](const httplib::Request& request, httplib::Response& response) {
                QueryString query(request.target);
                ReplyJson(response, ctx->MakeDocuments().Leaderboard(
-                                       ctx->store.Targets(TargetKind::Match), ctx->store.AllVotes(),
+                                       *ctx->store.MatchStandings(ctx->NowMilliseconds()),
                                        query.Get("userEmail")));
              });
 

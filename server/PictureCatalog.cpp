@@ -206,14 +206,13 @@ void PictureCatalog::Add(std::string path, std::function<platform::Texture2D()> 
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> PictureCatalog::Find(const std::string& path) {
-  std::lock_guard lock(mutex);
   auto found = entries.find(path);
   if (found == entries.end()) return nullptr;
   Entry& entry = found->second;
-  if (!entry.png) {
-    entry.png =
-        std::make_shared<const std::vector<std::uint8_t>>(platform::EncodePng(entry.draw()));
-  }
+  std::call_once(entry.drawn, [&entry] {
+    entry.png = std::make_shared<const std::vector<std::uint8_t>>(
+        platform::EncodePng(entry.draw(), true, platform::PngEffort::Quick));
+  });
   return entry.png;
 }
 

@@ -28,7 +28,11 @@ constexpr int BodySize = 36;
 constexpr int CaptionSize = 28;
 
 constexpr float Margin = 48;
+constexpr float Gap = 24;
+constexpr float SmallGap = 16;
+constexpr float TouchTarget = 120;
 constexpr float ButtonHeight = 120;
 constexpr float HeaderHeight = 180;
+constexpr float TabBarHeight = 120;
 
 }  // namespace touchline::Look

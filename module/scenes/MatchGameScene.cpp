@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "module/common/Look.h"
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
@@ -16,13 +17,13 @@
 #include "module/match/ui/LoadingScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/VotingScreen.h"
-#include "module/scenes/Look.h"
 #include "module/scenes/MatchGameState.h"
 #include "module/scenes/MatchHeader.h"
 #include "module/scenes/MatchScreens.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -62,7 +63,7 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   // start-up covers over everything.
   Object& canvas = MakeCanvas(runtime, "Canvas");
   auto& controller = canvas.AddComponent<CanvasController>();
-  Paint(MakeFullScreen(canvas, "Background"), look::Navy);
+  Paint(MakeFullScreen(canvas, "Background"), Look::Navy);
 
   controller.allresultScreen = MakeWeak(BuildAllResultScreen(canvas));
   VotingScreen& voting = BuildVotingScreen(canvas);
@@ -77,21 +78,25 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
 
   // The black cover waits for the configuration and warns when that takes long; the loading
   // overlay over it always lifts 1.25 s after the start.
-  platform::CanvasGroup& blackLoading = MakeCover(canvas, "blackLoading", look::DeepNavy);
+  platform::CanvasGroup& blackLoading = MakeCover(canvas, "blackLoading", Look::DeepNavy);
   Object& cover = blackLoading.GetObject();
-  MakeCentredLine(cover, "loadingText", "Loading the match day...", look::BodySize, look::White,
-                  false, 0);
+  // The crest stays where the loading overlay has it, and the lines sit below the overlay's
+  // texts, so the overlay's fade shows no two texts over each other.
+  MakeImage(cover, "crest", "crest", {320, 380}, {0, 330});
+  MakeCentredLine(cover, "loadingText", "Loading the match day...", Look::BodySize, Look::White,
+                  false, -320);
   platform::Text& warning =
-      MakeCentredLine(cover, "internetWarning", "Check your internet connection", look::BodySize,
-                      look::Red.WithAlpha(0), true, -160);
+      MakeCentredLine(cover, "internetWarning", "Check your internet connection", Look::BodySize,
+                      Look::Red.WithAlpha(0), true, -440);
   cover.AddComponent<LoadingScreen>().internetWarning = MakeWeak(warning);
   controller.blackLoading = MakeWeak(blackLoading);
 
-  platform::CanvasGroup& loading = MakeCover(canvas, "loading", look::Navy);
-  MakeCentredLine(loading.GetObject(), "title", "Guess the first player to score", look::TitleSize,
-                  look::White, true, 120);
-  MakeCentredLine(loading.GetObject(), "caption", "Match day", look::HeadingSize, look::Gold, true,
-                  -80);
+  platform::CanvasGroup& loading = MakeCover(canvas, "loading", Look::Navy);
+  MakeImage(loading.GetObject(), "crest", "crest", {320, 380}, {0, 330});
+  MakeCentredLine(loading.GetObject(), "title", "Guess the first player to score", Look::TitleSize,
+                  Look::White, true, -20);
+  MakeCentredLine(loading.GetObject(), "caption", "Match day", Look::HeadingSize, Look::Gold, true,
+                  -180);
   controller.loading = MakeWeak(loading);
 
   auto font = std::make_shared<platform::Font>("DejaVu Sans");

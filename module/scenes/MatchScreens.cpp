@@ -1,20 +1,22 @@
 #include "module/scenes/MatchScreens.h"
 
+#include <memory>
+
+#include "module/common/Look.h"
 #include "module/match/ui/AllResultScreen.h"
-#include "module/match/ui/FallbackPictures.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/VotingScreen.h"
-#include "module/scenes/Look.h"
 #include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -25,8 +27,8 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float ContentTop = look::HeaderHeight + look::TabBarHeight;
-constexpr float ContentWidth = 1080 - 2 * look::Margin;
+constexpr float ContentTop = Look::HeaderHeight + Look::TabBarHeight;
+constexpr float ContentWidth = 1080 - 2 * Look::Margin;
 constexpr Vector2 Top{0.5f, 1};
 constexpr Vector2 Centre{0.5f, 0.5f};
 
@@ -52,21 +54,26 @@ platform::Text& MakeLine(Object& parent, std::string name, std::string text, int
   line.SetFontSize(size);
   line.SetColor(colour);
   line.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
+  // A line kept to an edge reads from that edge.
+  line.SetAlignment(anchor.x == 0   ? platform::HorizontalAlignment::Left
+                    : anchor.x == 1 ? platform::HorizontalAlignment::Right
+                                    : platform::HorizontalAlignment::Center,
+                    platform::VerticalAlignment::Middle);
   line.SetRaycastTarget(false);
   return line;
 }
 
 platform::Text& MakeTitle(Object& screen, std::string text) {
-  return MakeLine(screen, "title", std::move(text), look::TitleSize, look::White, true, Top,
-                  {ContentWidth, 96}, {0, -look::Margin});
+  return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, Top,
+                  {ContentWidth, 96}, {0, -Look::Margin});
 }
 
 // A gold pill with navy text.
 platform::Button& MakeCallToAction(Object& parent, std::string name, std::string text,
                                    Vector2 anchor, Vector2 size, Vector2 position) {
   Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
-  Paint(object, look::Gold, true);
-  Label(object, std::move(text), look::BodySize, look::DeepNavy, true);
+  PaintArt(object, "button_gold", true);
+  Label(object, std::move(text), Look::BodySize, Look::DeepNavy, true);
   return object.AddComponent<platform::Button>();
 }
 
@@ -78,7 +85,14 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
   Object& object = MakeAnchored(parent, std::move(name), anchor, size, position);
   object.AddComponent<platform::RawImage>().SetRaycastTarget(onTap != nullptr);
   auto& image = object.AddComponent<ServerLoadImage>();
-  SetBuiltInFallbacks(image);
+  // Until the picture comes, a quiet panel in the look of the screens, whatever the device.
+  auto placeholder = std::make_shared<platform::Texture2D>(1, 1);
+  placeholder->SetPixel(0, 0, {0x1C, 0x3A, 0x66, 0xFF});
+  placeholder->name = "picture-placeholder";
+  for (auto* fallback : {&image.android, &image.ipad, &image.ipadretina, &image.iphone4,
+                         &image.iphone5, &image.iphone6p7p, &image.iphone67, &image.iphonex}) {
+    *fallback = placeholder;
+  }
   if (onTap && tapOwner) {
     object.AddComponent<platform::Button>().Clicked.Subscribe(*tapOwner, std::move(onTap));
   }
@@ -86,7 +100,7 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
 }
 
 AllResultScreen& BuildAllResultScreen(Object& canvas) {
-  auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, look::Navy);
+  auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Results");
   constexpr int Rows = 6;
@@ -94,15 +108,15 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
   for (int i = 0; i < Rows; ++i) {
     Object& row =
         MakeAnchored(object, "matchRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(176 + static_cast<float>(i) * (RowHeight + look::Gap))});
-    Paint(row, look::Panel);
+                     {0, -(176 + static_cast<float>(i) * (RowHeight + Look::Gap))});
+    PaintArt(row, "card_frame");
     platform::Text& title =
-        MakeLine(row, "title", "", look::HeadingSize, look::White, true, {0, 1},
-                 {ContentWidth - 360, 72}, {look::Margin, -look::Margin / 2 - 8});
-    platform::Text& state = MakeLine(row, "state", "", look::CaptionSize, look::Muted, false,
-                                     {0, 0}, {ContentWidth - 360, 48}, {look::Margin, 36});
+        MakeLine(row, "title", "", Look::HeadingSize, Look::White, true, {0, 1},
+                 {ContentWidth - 360, 72}, {Look::Margin, -Look::Margin / 2 - 8});
+    platform::Text& state = MakeLine(row, "state", "", Look::CaptionSize, Look::Muted, false,
+                                     {0, 0}, {ContentWidth - 360, 48}, {Look::Margin, 36});
     platform::Button& voteNow = MakeCallToAction(row, "VoteNow", "Predict", {1, 0.5f},
-                                                 {264, look::ButtonHeight}, {-look::Margin, 0});
+                                                 {264, Look::ButtonHeight}, {-Look::Margin, 0});
     screen.rows.push_back({MakeWeak(row), MakeWeak(title), MakeWeak(state), MakeWeak(voteNow)});
     row.SetActive(false);
   }
@@ -110,32 +124,35 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
 }
 
 VotingScreen& BuildVotingScreen(Object& canvas) {
-  auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, look::Navy);
+  auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
   BuildVotingScreenContent(screen);
   return screen;
 }
 
 LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
-  auto& screen = MakeScreen<LeaderboardScreen>(canvas, "leaderboardScreen", false, look::Navy);
+  auto& screen = MakeScreen<LeaderboardScreen>(canvas, "leaderboardScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Leaderboard");
-  screen.loading = MakeWeak(MakeLine(object, "loading", "Loading the standings...", look::BodySize,
-                                     look::Muted, false, Top, {ContentWidth, 64}, {0, -176}));
+  screen.loading = MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize,
+                                     Look::Muted, false, Top, {ContentWidth, 64}, {0, -176}));
   constexpr int Rows = 8;
   constexpr float RowHeight = 120;
   for (int i = 0; i < Rows; ++i) {
     Object& row =
         MakeAnchored(object, "userRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(272 + static_cast<float>(i) * (RowHeight + look::SmallGap))});
-    Paint(row, look::Panel);
-    screen.userRows.push_back(MakeWeak(Label(row, "", look::BodySize, look::White)));
+                     {0, -(272 + static_cast<float>(i) * (RowHeight + Look::SmallGap))});
+    PaintArt(row, "card_frame");
+    platform::Text& line = Label(row, "", Look::BodySize, Look::White);
+    line.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
+    line.GetObject().GetComponent<platform::RectTransform>()->SetOffsetMin({Look::Margin, 0});
+    screen.userRows.push_back({MakeWeak(row), MakeWeak(line)});
     row.SetActive(false);
   }
   return screen;
 }
 
 RewardsScreen& BuildRewardsScreen(Object& canvas) {
-  auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, look::Navy);
+  auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
   screen.grandPrize =
@@ -148,41 +165,41 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
 }
 
 InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& sponsorLink) {
-  auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, look::Veil);
+  auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, Look::Veil);
   Object& object = screen.GetObject();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1320});
-  Paint(card, look::Panel, true);
-  MakeLine(card, "title", "How to play", look::TitleSize, look::White, true, Top,
-           {ContentWidth - 96, 96}, {0, -look::Margin});
+  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1160});
+  PaintArt(card, "panel", true);
+  MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, Top,
+           {ContentWidth - 96, 96}, {0, -Look::Margin});
   const char* steps[] = {"Spin the wheel of players.",
                          "Stop it on the player you think will score first.",
                          "Confirm your pick, then check back for the result."};
   for (int i = 0; i < 3; ++i) {
-    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ". " + steps[i],
-             look::BodySize, look::White, false, Top, {ContentWidth - 96, 112},
-             {0, -(192 + static_cast<float>(i) * 136)});
+    MakeLine(card, "step" + std::to_string(i + 1), std::to_string(i + 1) + ".  " + steps[i],
+             Look::BodySize, Look::White, false, {0, 1}, {ContentWidth - 2 * 72, 112},
+             {72, -(184 + static_cast<float>(i) * 128)});
   }
   screen.instructionSponsor =
       MakeWeak(MakeServerImage(card, "instructionSponsor", {0.5f, 0}, {600, 240}, {0, 264}, &screen,
                                [&screen, sponsorLink] { screen.OnClickSponsor(sponsorLink); }));
-  MakeCallToAction(card, "exitInstruction", "Let's play", {0.5f, 0}, {600, look::ButtonHeight},
-                   {0, look::Margin})
+  MakeCallToAction(card, "exitInstruction", "Let's play", {0.5f, 0}, {600, Look::ButtonHeight},
+                   {0, Look::Margin})
       .Clicked.Subscribe(screen, [&screen] { screen.OnClickExitInstruction(); });
   return screen;
 }
 
 PrefrencesPopUpScreen& BuildPrefrencesPopUpScreen(Object& canvas) {
   Object& object = MakeFullScreen(canvas, "prefrencesPopUpScreen");
-  Paint(object, look::Veil, true);
+  Paint(object, Look::Veil, true);
   auto& group = object.AddComponent<platform::CanvasGroup>();
   group.SetAlpha(0);
   group.SetInteractable(false);
   group.SetBlocksRaycasts(false);
   auto& screen = object.AddComponent<PrefrencesPopUpScreen>();
   Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 560});
-  Paint(card, look::Panel, true);
+  PaintArt(card, "panel", true);
   MakeLine(card, "question", "May we show your name and score on the leaderboard?",
-           look::HeadingSize, look::White, true, Top, {ContentWidth - 96, 240}, {0, -look::Margin});
+           Look::HeadingSize, Look::White, true, Top, {ContentWidth - 96, 240}, {0, -Look::Margin});
   return screen;
 }
 

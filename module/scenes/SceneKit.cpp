@@ -149,6 +149,13 @@ platform::Image& Paint(Object& object, platform::Color colour, bool catchesTaps)
   return image;
 }
 
+platform::Image& PaintArt(Object& object, std::string_view sprite, bool catchesTaps,
+                          platform::Color colour) {
+  platform::Image& image = Paint(object, colour, catchesTaps);
+  image.SetSprite(Art(object.GetRuntime(), sprite));
+  return image;
+}
+
 platform::Text& Label(Object& object, std::string text, int fontSize, platform::Color colour,
                       bool bold) {
   Object& label = MakeFullScreen(object, "Label");

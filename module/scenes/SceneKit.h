@@ -64,6 +64,10 @@ platform::Object& MakeTopStrip(platform::Object& parent, std::string name, float
 platform::Object& MakeFillBelow(platform::Object& parent, std::string name, float top);
 // A flat colour on an element; it catches taps only when asked to.
 platform::Image& Paint(platform::Object& object, platform::Color colour, bool catchesTaps = false);
+// The art named `sprite` on an element, tinted `colour`.
+platform::Image& PaintArt(platform::Object& object, std::string_view sprite,
+                          bool catchesTaps = false,
+                          platform::Color colour = platform::Color::White());
 // A text filling `object` (a child named "Label").
 platform::Text& Label(platform::Object& object, std::string text, int fontSize,
                       platform::Color colour, bool bold = false);

@@ -8,6 +8,7 @@
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/PlayerHighlightCard.h"
+#include "module/scenes/HeaderLook.h"
 #include "module/scenes/MatchHeader.h"
 #include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
@@ -118,10 +119,13 @@ HeadlineAreaPots& BuildHeadlineAreaPots(Object& canvas) {
   place->SetAnchoredPosition({-(Look::Margin + Look::ButtonHeight / 2), 0});
   menuButton.Clicked.Subscribe(header, [&header] { header.OnClickMenu(); });
 
-  // The drop-down menu, under the bar at the right, closed.
-  Object& menu = MakeAnchored(bar, "menuView", {1, 0}, {MenuWidth, 2 * Look::ButtonHeight});
+  // The drop-down menu, under the bar at the right, closed: a panel round its two entries.
+  constexpr float Inset = HeaderLook::Padding;
+  Object& menu = MakeAnchored(bar, "menuView", {1, 0},
+                              {MenuWidth, 2 * HeaderLook::EntryHeight + 2 * Inset}, {-Inset, 0});
   menu.GetComponent<platform::RectTransform>()->SetPivot({1, 1});
   header.menuView = MakeWeak(MakeGroup(menu, false));
+  PaintArt(menu, "panel", true);
   MakeMenuEntry(menu, "menuItem0", "Match predictor", 0, header,
                 [&header] { header.OnClickMenuItem(0); });
   MakeMenuEntry(menu, "menuItem1", "More from the club", 1, header,

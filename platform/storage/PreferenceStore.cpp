@@ -35,6 +35,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   return store;
 }
 
+bool PreferenceStore::Check(const std::filesystem::path& folder, std::string* error) {
+  return SqliteDatabase::Check(folder, FileName, error);
+}
+
 PreferenceStore::PreferenceStore(std::unique_ptr<SqliteDatabase> database,
                                  const StoreOptions& storeOptions)
     : db(std::move(database)), options(storeOptions) {}

@@ -27,6 +27,8 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& folder,
                                                std::string* error,
                                                const StoreOptions& options = {});
+  // Whether Open would succeed, found without creating or changing anything.
+  static bool Check(const std::filesystem::path& folder, std::string* error);
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;

@@ -25,11 +25,9 @@ class ControllerTest : public ShellFixture {};
 
 // ---- A targets feed on each screen --------------------------------------------------------
 
-enum class On { Results, Voting, Instruction, Leaderboard, VotingAfterLive };
-
 struct FeedOutcome {
   const char* name;
-  On on;
+  From on;
   bool matchInProgress;
   S screen;
   bool live;
@@ -40,32 +38,7 @@ void PrintTo(const FeedOutcome& outcome, std::ostream* os) {
   *os << outcome.name;
 }
 
-class FeedOutcomeTest : public ShellFixture, public ::testing::WithParamInterface<FeedOutcome> {
- protected:
-  void Reach(On on) {
-    switch (on) {
-      case On::Results:
-        ReachPostMode();
-        break;
-      case On::Voting:
-        ReachPostMode();
-        Tap("leftTab");
-        break;
-      case On::Instruction:
-        ReachPostMode();
-        Controller().OnShowInstructionScreen();
-        break;
-      case On::Leaderboard:
-        ReachPostMode();
-        Tap("rightTab");
-        break;
-      case On::VotingAfterLive:
-        ReachLiveMode();
-        break;
-    }
-    Settle();
-  }
-};
+class FeedOutcomeTest : public ShellFixture, public ::testing::WithParamInterface<FeedOutcome> {};
 
 TEST_P(FeedOutcomeTest, FeedLeadsTo) {
   const FeedOutcome& c = GetParam();
@@ -86,25 +59,40 @@ TEST_P(FeedOutcomeTest, FeedLeadsTo) {
 }
 
 const FeedOutcome FeedOutcomes[] = {
-    {"OnResultsAMatchInProgressOpensItsVoting", On::Results, true, S::Voting, true, {S::Voting}},
-    {"OnResultsNoneEverStaysInPostMode", On::Results, false, S::AllResult, false, {S::AllResult}},
-    {"OnVotingAMatchInProgressOpensItsVoting", On::Voting, true, S::Voting, true, {S::Voting}},
+    {"OnResultsAMatchInProgressOpensItsVoting",
+     From::PostResults,
+     true,
+     S::Voting,
+     true,
+     {S::Voting}},
+    {"OnResultsNoneEverStaysInPostMode",
+     From::PostResults,
+     false,
+     S::AllResult,
+     false,
+     {S::AllResult}},
+    {"OnVotingAMatchInProgressOpensItsVoting",
+     From::PostVoting,
+     true,
+     S::Voting,
+     true,
+     {S::Voting}},
     {"OnInstructionAMatchInProgressOpensItsVoting",
-     On::Instruction,
+     From::Instruction,
      true,
      S::Voting,
      true,
      {S::Voting}},
     {"OnVotingNoneNowOneEarlierShowsResults",
-     On::VotingAfterLive,
+     From::LiveVoting,
      false,
      S::AllResult,
      false,
      {S::AllResult}},
     // Post mode hides all but the results, which are not shown again.
-    {"OnVotingNoneEverEntersPostMode", On::Voting, false, S::AllResult, false, {}},
+    {"OnVotingNoneEverEntersPostMode", From::PostVoting, false, S::AllResult, false, {}},
     {"OnLeaderboardTheFeedIsOnlyKept",
-     On::Leaderboard,
+     From::PostLeaderboard,
      true,
      S::Leaderboard,
      false,

@@ -19,10 +19,6 @@ using S = MotmScreen;
 
 class HeaderTest : public ShellFixture {
  protected:
-  std::string SpriteOf(const std::string& button) {
-    const auto& sprite = Get<platform::Image>(button).GetSprite();
-    return sprite ? sprite->name : "";
-  }
   bool MenuTakesTaps() { return Group("menuView").BlocksRaycasts(); }
 };
 
@@ -101,19 +97,23 @@ TEST_F(HeaderTest, CurrentScreensMenuButtonIsMarked) {
                       {S::Voting, "predict"},
                       {S::Leaderboard, "leaderboad"},
                       {S::Rewards, "rewards"}};
-  const char* buttons[] = {"allResults", "predict", "leaderboad", "rewards"};
+  HeadlineArea& header = Header();
+  const std::pair<const char*, std::shared_ptr<const platform::Sprite>> looks[] = {
+      {"allResults", header.allresultsActive},
+      {"predict", header.predictActive},
+      {"leaderboad", header.leaderboardActive},
+      {"rewards", header.rewardsActive}};
+  const std::shared_ptr<const platform::Sprite> inactive[] = {
+      header.allresultsInActive, header.predictInActive, header.leaderboardInActive,
+      header.rewardsInActive};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(MotmScreenName(row.screen)));
-    Header().SetCurrentScreen.Raise(row.screen);
-    EXPECT_EQ(Header().currentScreen, row.screen);
-    for (const char* button : buttons) {
-      const std::string look = SpriteOf(button);
-      if (std::string(button) == row.button) {
-        EXPECT_NE(look.find("Active"), std::string::npos) << button;
-        EXPECT_EQ(look.find("InActive"), std::string::npos) << button;
-      } else {
-        EXPECT_NE(look.find("InActive"), std::string::npos) << button;
-      }
+    header.SetCurrentScreen.Raise(row.screen);
+    EXPECT_EQ(header.currentScreen, row.screen);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto& shown = Get<platform::Image>(looks[i].first).GetSprite();
+      EXPECT_EQ(shown, std::string(looks[i].first) == row.button ? looks[i].second : inactive[i])
+          << looks[i].first;
     }
   }
 }
@@ -122,7 +122,8 @@ TEST_F(HeaderTest, InstructionScreenMarksAllResults) {
   ReachPostMode();
   Controller().OnShowInstructionScreen();
   EXPECT_EQ(Header().currentScreen, S::Instruction);
-  EXPECT_EQ(SpriteOf("allResults"), "allresultsActive");
+  EXPECT_EQ(Get<platform::Image>("allResults").GetSprite(), Header().allresultsActive);
+  EXPECT_NE(Header().allresultsActive, Header().allresultsInActive);
 }
 
 TEST_F(HeaderTest, PredictIsHiddenInPostModeAndShowsAtTheNextAnnouncementInLiveMode) {

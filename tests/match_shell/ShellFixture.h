@@ -33,6 +33,17 @@ namespace touchline::testing {
 // Where a target of a test feed stands against the fixed "now".
 enum class MatchState { Finished, Live, Upcoming };
 
+// Screens and modes a test starts from, each reached as a person would get there.
+enum class From {
+  PostResults,
+  PostVoting,
+  PostLeaderboard,
+  PostRewards,
+  Instruction,
+  LiveVoting,
+  LiveResults
+};
+
 // The match game's scene as the program builds it, over stores in a temporary folder and a
 // fixed wall clock, with no server: the configuration request fails, so tests hand the
 // configuration and the documents in themselves. Taps go through the runtime's input and
@@ -159,6 +170,45 @@ class ShellFixture : public RuntimeFixture {
 
   // Lets fades end.
   void Settle(double seconds = 0.6) { RunFor(seconds); }
+
+  // The menu closes itself 3 s after opening; it covers the right tab while open.
+  void TapMenuAndLetItClose(const std::string& entry) {
+    TapMenu(entry);
+    Settle(3.5);
+  }
+
+  void Reach(From from) {
+    switch (from) {
+      case From::PostResults:
+        ReachPostMode();
+        break;
+      case From::PostVoting:
+        ReachPostMode();
+        Tap("leftTab");
+        break;
+      case From::PostLeaderboard:
+        ReachPostMode();
+        Tap("rightTab");
+        break;
+      case From::PostRewards:
+        ReachPostMode();
+        TapMenuAndLetItClose("rewards");
+        break;
+      case From::Instruction:
+        // Only the controller's own request makes the instructions the current screen.
+        ReachPostMode();
+        Controller().OnShowInstructionScreen();
+        break;
+      case From::LiveVoting:
+        ReachLiveMode();
+        break;
+      case From::LiveResults:
+        ReachLiveMode();
+        TapMenuAndLetItClose("allResults");
+        break;
+    }
+    Settle();
+  }
 
   // Taps the centre of an active object, through the pointer routing.
   void Tap(const std::string& name) {

@@ -13,15 +13,6 @@ namespace {
 
 using S = MotmScreen;
 
-enum class From {
-  PostResults,
-  PostVoting,
-  PostLeaderboard,
-  PostRewards,
-  Instruction,
-  LiveVoting,
-  LiveResults
-};
 enum class Trigger {
   LiveGameFound,
   AllResultsMenu,
@@ -53,45 +44,6 @@ void PrintTo(const Transition& transition, std::ostream* os) {
 
 class StateTableTest : public ShellFixture, public ::testing::WithParamInterface<Transition> {
  protected:
-  // The menu closes itself 3 s after opening; it covers the right tab while open.
-  void TapMenuAndLetItClose(const std::string& entry) {
-    TapMenu(entry);
-    Settle(3.5);
-  }
-
-  void Reach(From from) {
-    switch (from) {
-      case From::PostResults:
-        ReachPostMode();
-        break;
-      case From::PostVoting:
-        ReachPostMode();
-        Tap("leftTab");
-        break;
-      case From::PostLeaderboard:
-        ReachPostMode();
-        Tap("rightTab");
-        break;
-      case From::PostRewards:
-        ReachPostMode();
-        TapMenuAndLetItClose("rewards");
-        break;
-      case From::Instruction:
-        // Only the controller's own request makes the instructions the current screen.
-        ReachPostMode();
-        Controller().OnShowInstructionScreen();
-        break;
-      case From::LiveVoting:
-        ReachLiveMode();
-        break;
-      case From::LiveResults:
-        ReachLiveMode();
-        TapMenuAndLetItClose("allResults");
-        break;
-    }
-    Settle();
-  }
-
   void Pull(Trigger trigger) {
     switch (trigger) {
       case Trigger::LiveGameFound:

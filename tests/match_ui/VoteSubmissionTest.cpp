@@ -117,7 +117,9 @@ TEST_F(VoteSubmissionTest, FailedPostRestoresTheNotVotedStateAndAllowsAnotherVot
     Vote();
     ASSERT_TRUE(AwaitCompletions(1)) << c.what;
     EXPECT_EQ(completions, (std::vector<bool>{false})) << c.what;
-    Tick();
+    // Past the confirmation's fade of the button, whose end makes it untappable until the next
+    // refresh gives the not-voted state back.
+    RunFor(0.6);
     EXPECT_EQ(AcceptedMark(), -1) << c.what;
     EXPECT_EQ(LocalVote(), "r0") << c.what;
     EXPECT_FALSE(voting->alreadyVoted) << c.what;

@@ -18,15 +18,18 @@
 
 namespace touchline::testing {
 
-// A UI fixture whose frames can be drawn into a headless framebuffer of the screen's size and
-// looked at pixel by pixel (x, y from the bottom left, as the screen counts).
-class RenderFixture : public UiFixture {
+// A runtime fixture (`Base`) whose frames can be drawn into a headless framebuffer of the
+// screen's size and looked at pixel by pixel (x, y from the bottom left, as the screen counts).
+template <class Base>
+class DrawnFixture : public Base {
  protected:
   std::unique_ptr<platform::HeadlessContext> context;
 
   void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
     std::string error;
-    const platform::Screen& screen = runtime.GetScreen();
+    const platform::Screen& screen = this->runtime.GetScreen();
     context = platform::HeadlessContext::Create(screen.width, screen.height, &error);
     ASSERT_NE(context, nullptr) << error;
     const auto fonts = platform::FindFontFiles({}, &error);
@@ -34,18 +37,20 @@ class RenderFixture : public UiFixture {
     ASSERT_TRUE(Renderer().Attach(*context, *fonts, false, &error)) << error;
   }
   void TearDown() override {
-    runtime.Shutdown();
+    Base::TearDown();  // ends the runtime's objects first
     Renderer().Detach();
   }
 
-  platform::RenderSystem& Renderer() { return runtime.GetSystem<platform::RenderSystem>(); }
+  platform::RenderSystem& Renderer() {
+    return this->runtime.template GetSystem<platform::RenderSystem>();
+  }
 
   // Runs one frame and returns what it drew; kept as a PNG when TOUCHLINE_KEEP_SHOTS names a
   // folder.
   std::shared_ptr<platform::Texture2D> Shot(const std::string& name = "shot") {
     std::shared_ptr<platform::Texture2D> picture;
     Renderer().CaptureThisFrame([&](std::shared_ptr<platform::Texture2D> p) { picture = p; });
-    Tick();
+    this->Tick();
     if (picture) Keep(*picture, name);
     return picture;
   }
@@ -80,5 +85,8 @@ class RenderFixture : public UiFixture {
     return ink;
   }
 };
+
+// A UI fixture that draws.
+using RenderFixture = DrawnFixture<UiFixture>;
 
 }  // namespace touchline::testing

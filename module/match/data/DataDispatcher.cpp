@@ -279,7 +279,7 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   CurrentlyDownloading(runtime).insert(url);
 
   PendingDownload pending(CurrentlyDownloading(runtime), url);
-  platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().Get(url);
+  platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().GetImage(url);
   pending.Settle();
   if (!reply.Succeeded()) {
     runtime.GetLog().Error("[DataDispatcher] image download failed (" +
@@ -311,7 +311,7 @@ platform::Task DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string 
   Image images[2];
   const std::string* urls[2] = {&bgURL, &instructionURL};
   for (int i = 0; i < 2; ++i) {
-    platform::HttpResponse reply = co_await http.Get(*urls[i]);
+    platform::HttpResponse reply = co_await http.GetImage(*urls[i]);
     if (reply.Succeeded()) images[i] = platform::DecodeImage(reply.Bytes());
     if (!images[i]) {
       runtime.GetLog().Error("[DataDispatcher] background image download failed: " + *urls[i] +

@@ -58,18 +58,20 @@ void AllResultScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
 }
 
 void AllResultScreen::ShowRows(const TargetsDataModel& model, double now) {
+  // Matches in progress first, where a fan looks for them, then the finished ones.
   rowTargets.clear();
-  for (const targets& target : model.targets) {
-    if (rowTargets.size() == rows.size()) break;
-    if (Upcoming(target, now)) continue;
-    const bool live = InProgress(target, now);
-    const MatchRow& row = rows[rowTargets.size()];
-    if (platform::Text* title = row.title.Get()) {
-      title->SetText(target.metaData.title.empty() ? target.targetName : target.metaData.title);
+  for (const bool live : {true, false}) {
+    for (const targets& target : model.targets) {
+      if (rowTargets.size() == rows.size()) break;
+      if (Upcoming(target, now) || InProgress(target, now) != live) continue;
+      const MatchRow& row = rows[rowTargets.size()];
+      if (platform::Text* title = row.title.Get()) {
+        title->SetText(target.metaData.title.empty() ? target.targetName : target.metaData.title);
+      }
+      if (platform::Text* state = row.state.Get()) state->SetText(live ? "In progress" : "Final");
+      if (platform::Button* voteNow = row.voteNow.Get()) voteNow->GetObject().SetActive(live);
+      rowTargets.push_back(target.targetName);
     }
-    if (platform::Text* state = row.state.Get()) state->SetText(live ? "In progress" : "Final");
-    if (platform::Button* voteNow = row.voteNow.Get()) voteNow->GetObject().SetActive(live);
-    rowTargets.push_back(target.targetName);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (platform::Object* root = rows[i].root.Get()) root->SetActive(i < rowTargets.size());

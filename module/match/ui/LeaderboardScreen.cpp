@@ -24,15 +24,14 @@ void LeaderboardScreen::OnUserDataReceived(const LeaderboardModel& model) {
   if (platform::Text* notice = loading.Get()) notice->GetObject().SetActive(false);
   const std::vector<users>* ranked = model.scores.empty() ? nullptr : &model.scores.front().users;
   for (std::size_t i = 0; i < userRows.size(); ++i) {
-    platform::Text* row = userRows[i].Get();
-    if (row == nullptr) continue;
     const bool filled = ranked != nullptr && i < ranked->size();
-    row->GetObject().SetActive(filled);
-    if (!filled) continue;
+    if (platform::Object* root = userRows[i].root.Get()) root->SetActive(filled);
+    platform::Text* line = userRows[i].line.Get();
+    if (!filled || line == nullptr) continue;
     const users& user = (*ranked)[i];
-    row->SetText(std::to_string(i + 1) + "   " + user.userName + "   " +
-                 std::to_string(user.score.score));
-    row->SetStyle(user.bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
+    line->SetText(std::to_string(i + 1) + "   " + user.userName + "   " +
+                  std::to_string(user.score.score));
+    line->SetStyle(user.bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
   }
 }
 

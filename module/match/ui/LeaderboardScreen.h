@@ -11,6 +11,7 @@
 #include "platform/runtime/WeakRef.h"
 
 namespace touchline::platform {
+class Object;
 class StateWriter;
 class Text;
 }  // namespace touchline::platform
@@ -29,8 +30,14 @@ class LeaderboardScreen : public GameScreen {
   platform::Event<const std::vector<LeaderboardPlayerDetails>&> PlayerDataReceived;
   std::optional<LeaderboardModel> leaderboardModel;
 
-  // Scene content: "rank  name  points" lines, and the loading notice.
-  std::vector<platform::WeakRef<platform::Text>> userRows;
+  // One listed user: the row and its "rank  name  points" line.
+  struct UserRow {
+    platform::WeakRef<platform::Object> root;
+    platform::WeakRef<platform::Text> line;
+  };
+
+  // Scene content: the rows, and the loading notice.
+  std::vector<UserRow> userRows;
   platform::WeakRef<platform::Text> loading;
 
  protected:

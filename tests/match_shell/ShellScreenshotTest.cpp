@@ -1,0 +1,112 @@
+// Pictures of the match game's scene, drawn headless, checked at the pixels where a fault
+// would show: a cover that did not lift, a screen shown that should not be, a missing veil.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/RectTransform.h"
+#include "tests/match_shell/ShellFixture.h"
+#include "tests/renderer/RenderFixture.h"
+
+namespace touchline::testing {
+namespace {
+
+using platform::Color32;
+
+class ShellScreenshotTest : public DrawnFixture<ShellFixture> {
+ protected:
+  // The rect of a UI object in screen pixels: x, y from the bottom left, width, height.
+  platform::Rect Where(const std::string& name) {
+    const auto corners = Get<platform::RectTransform>(name).WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+  static Color32 At(const platform::Texture2D& picture, float x, float y) {
+    return DrawnFixture::At(picture, static_cast<int>(x), static_cast<int>(y));
+  }
+  static int Ink(const platform::Texture2D& picture, const platform::Rect& r, Color32 background) {
+    return InkIn(picture, static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                 static_cast<int>(r.height), background);
+  }
+  static Color32 Rgb(platform::Color c) {
+    const auto channel = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+  }
+  static void ExpectNear(Color32 seen, Color32 wanted, const char* what, int tolerance = 12) {
+    EXPECT_LE(
+        std::abs(seen.r - wanted.r) + std::abs(seen.g - wanted.g) + std::abs(seen.b - wanted.b),
+        tolerance)
+        << what << ": saw " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << " wanted "
+        << int(wanted.r) << "," << int(wanted.g) << "," << int(wanted.b);
+  }
+};
+
+constexpr Color32 NavyPixel{0x0B, 0x1F, 0x3A, 255};
+constexpr Color32 DeepNavyPixel{0x07, 0x14, 0x26, 255};
+constexpr Color32 PanelPixel{0x13, 0x2C, 0x52, 255};
+constexpr Color32 GoldPixel{0xF2, 0xB7, 0x05, 255};
+
+TEST_F(ShellScreenshotTest, ResultsHomeInPostModeWithTheCoversLifted) {
+  ReachPostMode();  // two finished matches
+  auto shot = Shot("results-post");
+  ASSERT_NE(shot, nullptr);
+
+  // The covers are gone: the content shows its navy, not a cover's colour.
+  ExpectNear(At(*shot, 540, 40), NavyPixel, "below the listed matches");
+  const platform::Rect title = Where("allresultScreen");
+  EXPECT_GT(Ink(*shot, {title.x, title.y + title.height - 150, title.width, 100}, NavyPixel), 800)
+      << "the screen's title";
+
+  // Two rows on their panels with their titles; the third row's place is empty.
+  const platform::Rect row0 = Where("matchRow0");
+  ExpectNear(At(*shot, row0.x + row0.width - 80, row0.y + row0.height / 2), PanelPixel,
+             "a finished row has no Predict button");
+  EXPECT_GT(Ink(*shot, {row0.x + 60, row0.y + row0.height / 2, 400, 70}, PanelPixel), 400)
+      << "the row's title";
+  const platform::Rect row2 = Where("matchRow2");
+  ExpectNear(At(*shot, row2.x + row2.width / 2, row2.y + row2.height / 2), NavyPixel,
+             "no third match");
+
+  // Header: deep navy, neither tab marked in post mode on the results.
+  ExpectNear(At(*shot, 200, 1920 - 20), DeepNavyPixel, "header bar");
+  const platform::Rect left = Where("leftTab");
+  const platform::Rect right = Where("rightTab");
+  ExpectNear(At(*shot, left.x + 20, left.y + 60), DeepNavyPixel, "left tab unmarked");
+  ExpectNear(At(*shot, right.x + 20, right.y + 60), DeepNavyPixel, "right tab unmarked");
+  // The closed menu hides nothing: the first row shows where the menu would drop down.
+  ExpectNear(At(*shot, 1000, row0.y + 20), PanelPixel, "no menu over the results");
+}
+
+TEST_F(ShellScreenshotTest, VotingScreenUnderTheInstructionsOnTheFirstVisit) {
+  StartScene();
+  ConfigArrives();
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("live", MatchState::Live)}));
+  Settle(1.5);
+  auto shot = Shot("voting-under-instructions");
+  ASSERT_NE(shot, nullptr);
+
+  // Around the card the voting screen shows through the 60 % veil.
+  const platform::Rect card = Where("card");
+  const Color32 veiled{static_cast<std::uint8_t>(NavyPixel.r * 4 / 10),
+                       static_cast<std::uint8_t>(NavyPixel.g * 4 / 10),
+                       static_cast<std::uint8_t>(NavyPixel.b * 4 / 10), 255};
+  // Sampled right of the snack bar, where the voting screen shows its bare backdrop.
+  ExpectNear(At(*shot, 1060, card.y / 2), veiled, "veiled voting screen below the card", 8);
+  const platform::Rect question = Where("weekNumber");
+  EXPECT_GT(Ink(*shot, question, veiled), 800) << "the voting screen's question, under the veil";
+
+  // The card on top: its panel, its title and the gold exit pill.
+  ExpectNear(At(*shot, card.x + 30, card.y + card.height / 2), PanelPixel, "instruction card");
+  const platform::Rect exit = Where("exitInstruction");
+  ExpectNear(At(*shot, exit.x + exit.width / 2, exit.y + 10), GoldPixel, "exit pill");
+  EXPECT_GT(Ink(*shot, {card.x, card.y + card.height - 150, card.width, 110}, PanelPixel), 800)
+      << "the card's title";
+
+  // The header stays above the veil, with the voting tab marked.
+  const platform::Rect left = Where("leftTab");
+  ExpectNear(At(*shot, left.x + 20, left.y + 60), GoldPixel, "voting tab marked");
+  ExpectNear(At(*shot, 200, 1920 - 20), DeepNavyPixel, "header bar not veiled");
+}
+
+}  // namespace
+}  // namespace touchline::testing
