@@ -27,7 +27,7 @@ bool KeyNamed(const std::string& name, ScriptCommand& command) {
   static constexpr std::pair<const char*, KeyCode> Keys[] = {
       {"escape", KeyCode::Escape}, {"tab", KeyCode::Tab},     {"shift+tab", KeyCode::Tab},
       {"return", KeyCode::Return}, {"space", KeyCode::Space}, {"left", KeyCode::Left},
-      {"right", KeyCode::Right}};
+      {"right", KeyCode::Right},   {"up", KeyCode::Up},       {"down", KeyCode::Down}};
   for (const auto& [keyName, code] : Keys) {
     if (name == keyName) {
       command.key = code;

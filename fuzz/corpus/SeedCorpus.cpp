@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bundles/BundleArchiveWriter.h"
 #include "platform/render/PngCodec.h"
 #include "server/ConfigDocuments.h"
 #include "server/Documents.h"
@@ -168,6 +169,38 @@ void WriteVectorStrings(Corpus& corpus) {
   for (const char* text : texts) corpus.Write("vector-" + std::to_string(index++) + ".txt", text);
 }
 
+// Bundles as the server builds them (tar and zip), and archives the reader must refuse.
+void WriteBundles(Corpus& corpus) {
+  using touchline::platform::BundleArchiveEntry;
+  using touchline::platform::BundleArchiveFormat;
+  using Kind = BundleArchiveEntry::Kind;
+  const std::string splash = [] {
+    const auto png = touchline::platform::EncodePng(PatternTexture(4, 4));
+    return std::string(png.begin(), png.end());
+  }();
+  const std::vector<std::pair<std::string, std::vector<BundleArchiveEntry>>> archives = {
+      {"bundle",
+       {{"assets/images/splash/", "", Kind::Directory},
+        {"assets/images/splash/mobile_splash.png", splash},
+        {"assets/images/splash/tablet_splash.png", splash}}},
+      {"empty-file", {{"a.txt", ""}}},
+      {"dot-dot", {{"../escape.txt", "x"}}},
+      {"absolute", {{"/etc/escape.txt", "x"}}},
+      {"symlink", {{"link", "/etc/passwd", Kind::SymbolicLink}}},
+      {"hardlink", {{"a.txt", "x"}, {"b.txt", "a.txt", Kind::HardLink}}},
+      {"duplicate", {{"a.txt", "x"}, {"a.txt", "y"}}},
+  };
+  for (const auto& [name, entries] : archives) {
+    for (const auto& [format, extension] : {std::pair{BundleArchiveFormat::Tar, ".tar"},
+                                            std::pair{BundleArchiveFormat::Zip, ".zip"}}) {
+      std::string error;
+      if (auto bytes = touchline::platform::WriteBundleArchive(entries, format, &error)) {
+        corpus.Write(name + extension, *bytes);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,8 +218,12 @@ int main(int argc, char** argv) {
     WriteDocuments(json);
     Corpus vectors(root, "vector_string");
     WriteVectorStrings(vectors);
-    std::printf("seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings\n",
-                root.c_str(), png.Written(), jpeg.Written(), json.Written(), vectors.Written());
+    Corpus bundles(root, "bundle_archive");
+    WriteBundles(bundles);
+    std::printf(
+        "seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings, %d archives\n",
+        root.c_str(), png.Written(), jpeg.Written(), json.Written(), vectors.Written(),
+        bundles.Written());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_fuzz_corpus: %s\n", e.what());
     return 1;

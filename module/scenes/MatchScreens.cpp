@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "module/common/Look.h"
-#include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/VotingScreen.h"
+#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
@@ -27,41 +27,8 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float ContentTop = Look::HeaderHeight + Look::TabBarHeight;
-constexpr float ContentWidth = 1080 - 2 * Look::Margin;
 constexpr Vector2 Top{0.5f, 1};
 constexpr Vector2 Centre{0.5f, 0.5f};
-
-// A screen's object below the header: its group, in the state it starts in, and a backdrop that
-// keeps taps from falling through while it is shown.
-template <class Screen>
-Screen& MakeScreen(Object& canvas, std::string name, bool shown, platform::Color backdrop) {
-  Object& object = MakeFillBelow(canvas, std::move(name), ContentTop);
-  Paint(object, backdrop, true);
-  auto& group = object.AddComponent<platform::CanvasGroup>();
-  group.SetAlpha(shown ? 1.0f : 0.0f);
-  group.SetInteractable(shown);
-  group.SetBlocksRaycasts(shown);
-  return object.AddComponent<Screen>();
-}
-
-platform::Text& MakeLine(Object& parent, std::string name, std::string text, int size,
-                         platform::Color colour, bool bold, Vector2 anchor, Vector2 boxSize,
-                         Vector2 position) {
-  Object& object = MakeAnchored(parent, std::move(name), anchor, boxSize, position);
-  auto& line = object.AddComponent<platform::Text>();
-  line.SetText(std::move(text));
-  line.SetFontSize(size);
-  line.SetColor(colour);
-  line.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
-  // A line kept to an edge reads from that edge.
-  line.SetAlignment(anchor.x == 0   ? platform::HorizontalAlignment::Left
-                    : anchor.x == 1 ? platform::HorizontalAlignment::Right
-                                    : platform::HorizontalAlignment::Center,
-                    platform::VerticalAlignment::Middle);
-  line.SetRaycastTarget(false);
-  return line;
-}
 
 platform::Text& MakeTitle(Object& screen, std::string text) {
   return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, Top,
@@ -99,30 +66,6 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
   return image;
 }
 
-AllResultScreen& BuildAllResultScreen(Object& canvas) {
-  auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, Look::Navy);
-  Object& object = screen.GetObject();
-  MakeTitle(object, "Results");
-  constexpr int Rows = 6;
-  constexpr float RowHeight = 200;
-  for (int i = 0; i < Rows; ++i) {
-    Object& row =
-        MakeAnchored(object, "matchRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(176 + static_cast<float>(i) * (RowHeight + Look::Gap))});
-    PaintArt(row, "card_frame");
-    platform::Text& title =
-        MakeLine(row, "title", "", Look::HeadingSize, Look::White, true, {0, 1},
-                 {ContentWidth - 360, 72}, {Look::Margin, -Look::Margin / 2 - 8});
-    platform::Text& state = MakeLine(row, "state", "", Look::CaptionSize, Look::Muted, false,
-                                     {0, 0}, {ContentWidth - 360, 48}, {Look::Margin, 36});
-    platform::Button& voteNow = MakeCallToAction(row, "VoteNow", "Predict", {1, 0.5f},
-                                                 {264, Look::ButtonHeight}, {-Look::Margin, 0});
-    screen.rows.push_back({MakeWeak(row), MakeWeak(title), MakeWeak(state), MakeWeak(voteNow)});
-    row.SetActive(false);
-  }
-  return screen;
-}
-
 VotingScreen& BuildVotingScreen(Object& canvas) {
   auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
   BuildVotingScreenContent(screen);
@@ -156,10 +99,10 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
   screen.grandPrize =
-      MakeWeak(MakeServerImage(object, "grandPrize", Top, {ContentWidth, 600}, {0, -176}, &screen,
+      MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176}, &screen,
                                [&screen] { screen.OnClickGrandPrize(); }));
   screen.regularPrize =
-      MakeWeak(MakeServerImage(object, "regularPrize", Top, {ContentWidth, 480}, {0, -800}, &screen,
+      MakeWeak(MakeServerImage(object, "regularPrize", Top, {480, 480}, {0, -800}, &screen,
                                [&screen] { screen.OnClickRegularPrize(); }));
   return screen;
 }

@@ -42,7 +42,7 @@ bool VotingScreen::IsCurrentTarget(const targets& target) const {
 void VotingScreen::ShowVoteState(const targets& target) {
   platform::Runtime& runtime = GetRuntime();
   const platform::PreferenceStore* preferences = Preferences();
-  const double now = UnixSeconds(runtime.GetWallClock());
+  const auto now = static_cast<double>(WholeUnixSeconds(runtime.GetWallClock()));
   const double end = target.endTime / 1000;
   std::string_view status = InProgressStatus;
   alreadyVoted = false;

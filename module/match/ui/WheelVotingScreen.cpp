@@ -16,7 +16,6 @@
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/UiSystem.h"
 
 namespace touchline {
 
@@ -260,12 +259,9 @@ void WheelVotingScreen::Update() {
 bool WheelVotingScreen::InFront() const {
   // In front when a tap at the highlight card would reach this screen, as it would on a phone.
   const PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime());
-  const platform::CanvasGroup* group = ScreenCG();
-  if (card == nullptr || group == nullptr || !group->Interactable()) return false;
+  if (card == nullptr) return false;
   const platform::Vector3 at = card->GetTransform().Position();
-  const platform::Object* top =
-      GetRuntime().GetSystem<platform::UiSystem>().RaycastAt({at.x, at.y});
-  return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
+  return InFrontAt({at.x, at.y});
 }
 
 void WheelVotingScreen::HandleKeys() {
