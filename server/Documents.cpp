@@ -44,13 +44,6 @@ std::string IsoTime(double milliseconds) {
   return text;
 }
 
-bool Documents::Won(const ScenarioTarget& target, const std::string& response) const {
-  if (!Finished(target)) return false;
-  return std::any_of(
-      target.responses.begin(), target.responses.end(),
-      [&](const ScenarioResponse& r) { return r.correct && r.response == response; });
-}
-
 std::string Documents::Feed(const std::vector<ScenarioTarget>& targets,
                             const VoteCounts& counts) const {
   Json list = Json::array();
@@ -152,39 +145,21 @@ std::string Documents::Score(const std::vector<ScenarioTarget>& targets,
   return Dump(Json{{"scores", Json::array({std::move(entry)})}});
 }
 
-std::string Documents::Leaderboard(const std::vector<ScenarioTarget>& targets,
-                                   const std::vector<StoredVote>& allVotes,
-                                   const std::string& requesterEmail) const {
-  struct Row {
-    std::string userName;
-    std::string sessionId;
-    bool bold = false;
-    int score = 0;
-  };
-  std::vector<Row> rows;
-  std::map<std::string, std::size_t> bySession;
-  for (const StoredVote& vote : allVotes) {
-    const ScenarioTarget* target = FindTarget(targets, vote.targetName);
-    if (target == nullptr) continue;
-    auto [slot, added] = bySession.try_emplace(vote.sessionId, rows.size());
-    if (added) rows.push_back({vote.userName, vote.sessionId, false, 0});
-    Row& row = rows[slot->second];
-    row.userName = vote.userName;
-    row.bold = row.bold || (!requesterEmail.empty() && vote.userEmail == requesterEmail);
-    if (Won(*target, vote.response)) ++row.score;
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.score > b.score; });
-  if (rows.size() > LeaderboardLength) rows.resize(LeaderboardLength);
-
-  auto [start, end] = SeasonSpan(targets);
+std::string Documents::Leaderboard(const Standings& standings, const std::string& requesterEmail,
+                                   const std::set<std::string>& notSharing) const {
+  auto [start, end] = SeasonSpan(standings.targets);
   Json users = Json::array();
   int total = 0;
-  for (const Row& row : rows) {
+  for (const StandingsRow& row : standings.rows) {
+    const bool requester = row.HasEmail(requesterEmail);
+    const bool hidden =
+        std::any_of(row.emails.begin(), row.emails.end(),
+                    [&](const std::string& email) { return notSharing.contains(email); });
+    if (hidden && !requester) continue;
     total += row.score;
     users.push_back(Json{{"userName", row.userName},
                          {"sessionId", row.sessionId},
-                         {"bold", row.bold},
+                         {"bold", requester},
                          {"score",
                           {{"targetName", OverallScope},
                            {"score", row.score},

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "server/Scenario.h"
 #include "server/ServerUrls.h"
+#include "server/Standings.h"
 #include "server/Store.h"
 
 namespace touchline::server {
@@ -25,21 +27,21 @@ class Documents {
                       const std::vector<StoredVote>& votes) const;
   std::string Score(const std::vector<ScenarioTarget>& targets,
                     const std::vector<StoredVote>& votes) const;
-  // Users ranked by correct predictions; `bold` on the requester's row.
-  std::string Leaderboard(const std::vector<ScenarioTarget>& targets,
-                          const std::vector<StoredVote>& allVotes,
-                          const std::string& requesterEmail) const;
+  // Users ranked by correct predictions; `bold` on the requester's row. Users who chose not to
+  // share (`notSharing`, by e-mail) are left out, except from their own view.
+  std::string Leaderboard(const Standings& standings, const std::string& requesterEmail,
+                          const std::set<std::string>& notSharing) const;
   std::string SoccerLeaderboard(const std::vector<SoccerScore>& scores,
                                 const std::string& requesterEmail) const;
   // The prize for a finished target that the user's answer won, else "{}".
   std::string Prize(const ScenarioTarget& target, const StoredVote* vote) const;
 
   bool Finished(const ScenarioTarget& target) const {
-    return static_cast<double>(nowMilliseconds) >= target.endTime;
+    return server::Finished(target, nowMilliseconds);
   }
-  bool Won(const ScenarioTarget& target, const std::string& response) const;
-
-  static constexpr std::size_t LeaderboardLength = 100;
+  bool Won(const ScenarioTarget& target, const std::string& response) const {
+    return server::Won(target, response, nowMilliseconds);
+  }
 
  private:
   const ServerUrls& urls;

@@ -36,12 +36,10 @@ void AddFileRoutes(Router& router, const RouteContext& context) {
                ReplyJson(response, PortalConfigDocument(ctx->urls, ctx->cacheTag));
              });
   router.Get("/files/targets.json", [ctx](const httplib::Request&, httplib::Response& response) {
-    ReplyJson(response, ctx->MakeDocuments().Feed(ctx->store.Targets(TargetKind::Match),
-                                                  ctx->store.CountVotes()));
+    ReplyJson(response, ctx->Feed(TargetKind::Match)->json);
   });
   router.Get("/files/gots.json", [ctx](const httplib::Request&, httplib::Response& response) {
-    ReplyJson(response, ctx->MakeDocuments().Feed(ctx->store.Targets(TargetKind::GoalOfSeason),
-                                                  ctx->store.CountVotes()));
+    ReplyJson(response, ctx->Feed(TargetKind::GoalOfSeason)->json);
   });
   router.Get(R"(/files/(img/[A-Za-z0-9_/.-]+\.png))", [ctx](const httplib::Request& request,
                                                             httplib::Response& response) {

@@ -51,8 +51,8 @@ void AddGameRoutes(Router& router, const RouteContext& context) {
              [ctx](const httplib::Request& request, httplib::Response& response) {
                QueryString query(request.target);
                ReplyJson(response, ctx->MakeDocuments().Leaderboard(
-                                       ctx->store.Targets(TargetKind::Match), ctx->store.AllVotes(),
-                                       query.Get("userEmail")));
+                                       *ctx->store.MatchStandings(ctx->NowMilliseconds()),
+                                       query.Get("userEmail"), ctx->store.EmailsNotSharing()));
              });
 
   router.Post("/game/argame2/marrowind/visibility",

@@ -23,7 +23,8 @@ struct DeviceClass {
 const std::vector<DeviceClass>& DeviceClasses();
 
 // Every picture the server offers, by path below the file base ("img/..."). The list is fixed
-// when the scenario is loaded; each PNG is drawn on its first request and kept.
+// when the scenario is loaded; each PNG is drawn on its first request and kept. Pictures are
+// drawn side by side: a request waits only for the picture it asked for.
 class PictureCatalog {
  public:
   explicit PictureCatalog(const std::vector<ScenarioTarget>& targets);
@@ -34,11 +35,12 @@ class PictureCatalog {
  private:
   struct Entry {
     std::function<platform::Texture2D()> draw;
+    std::once_flag drawn;
     std::shared_ptr<const std::vector<std::uint8_t>> png;
   };
   void Add(std::string path, std::function<platform::Texture2D()> draw);
 
-  mutable std::mutex mutex;
+  // Filled by the constructor only, so lookups need no lock.
   std::map<std::string, Entry> entries;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "server/AdminRoutes.h"
+#include "server/ArrivalServer.h"
 #include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
@@ -18,6 +19,8 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
+// Workers serve whole requests only, but one may wait in an injected delay, and a client
+// fetches a match day's pictures in parallel.
 constexpr std::size_t WorkerThreads = 160;
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
@@ -40,13 +43,10 @@ std::string HostForUrl(const std::string& host) {
 
 }  // namespace
 
-ReferenceServer::ReferenceServer(const ServerOptions& startOptions, Secrets startSecrets,
-                                 std::string token)
+ReferenceServer::ReferenceServer(const ServerOptions& startOptions)
     : options(startOptions),
       clock(startOptions.clock != nullptr ? *startOptions.clock : ownClock),
       log(startOptions.log != nullptr ? *startOptions.log : ownLog),
-      secrets(std::move(startSecrets)),
-      adminToken(std::move(token)),
       signatures(clock, startOptions.tsWindowSeconds) {}
 
 std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& options,
@@ -61,60 +61,104 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
     *error = "a TLS certificate needs its key and the other way round";
     return nullptr;
   }
+  // Everything that can refuse the start is found out before anything is written, so a start
+  // that fails leaves the data folder as it was.
+  if (!CheckSecrets(options.secretsFile, options.dataDir, error) ||
+      !Store::Check(options.dataDir, error)) {
+    return nullptr;
+  }
+  std::unique_ptr<ReferenceServer> server(new ReferenceServer(options));
+  if (!server->Bind(error) || !server->MakeData(error) || !server->Serve(error)) return nullptr;
+  return server;
+}
+
+bool ReferenceServer::Bind(std::string* error) {
+  bool tls = options.tlsCert.has_value();
+  ArrivalLoop::Limits limits;
+  limits.deadline = options.requestDeadline;
+  limits.maxBodyBytes = MaxRequestBody;
+  auto expired = [this, seconds = std::chrono::duration<double>(options.requestDeadline).count()](
+                     std::size_t count) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "[ReferenceServer] closed %zu connection(s) whose request did not arrive "
+                  "within %g s",
+                  count, seconds);
+    log.Warning(text);
+  };
+  try {
+    if (tls) {
+      auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
+          limits, WorkerThreads, expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+      if (!secure->is_valid()) {
+        *error = "cannot load the TLS certificate or key";
+        return false;
+      }
+      http = std::move(secure);
+    } else {
+      http = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+    }
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  // The library listens with a backlog of 5, so a burst of parallel connects overflows the
+  // queue and the dropped ones retry after a second or more. Listening again on the same
+  // socket raises the backlog.
+  http->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    boundSocket = socket;
+  });
+  port = options.port == 0 ? http->bind_to_any_port(options.host)
+                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port <= 0) {
+    boundSocket = -1;  // the library has closed it again
+    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    return false;
+  }
+  if (boundSocket >= 0) ::listen(boundSocket, ListenBacklog);
+  urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
+                                         ":" + std::to_string(port));
+  while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
+  return true;
+}
+
+bool ReferenceServer::MakeData(std::string* error) {
   std::error_code failure;
   if (std::filesystem::create_directories(options.dataDir, failure)) {
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
   }
   if (failure) {
     *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
-    return nullptr;
+    return false;
   }
-  std::optional<Secrets> secrets = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
-  if (!secrets) return nullptr;
+  std::optional<Secrets> loaded = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
+  if (!loaded) return false;
+  secrets = std::move(*loaded);
   std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
-  if (!token) return nullptr;
-
-  std::unique_ptr<ReferenceServer> server(
-      new ReferenceServer(options, std::move(*secrets), std::move(*token)));
+  if (!token) return false;
+  adminToken = std::move(*token);
   try {
-    server->store = std::make_unique<Store>(options.dataDir / "touchline-server.db");
-    Scenario scenario = GenerateScenario(options.seed, WholeSeconds(server->clock));
-    server->store->LoadScenario(scenario, false);
-    server->pictures = std::make_unique<PictureCatalog>(scenario.targets);
-    server->clips = std::make_unique<ClipCatalog>();
+    store = std::make_unique<Store>(options.dataDir);
+    feeds = std::make_unique<FeedCache>(*store);
+    Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
+    store->LoadScenario(scenario, false);
+    pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    clips = std::make_unique<ClipCatalog>();
   } catch (const std::exception& e) {
     *error = e.what();
-    return nullptr;
+    return false;
   }
-  for (const auto& [path, fault] : options.faults) server->faults.Set(path, fault);
-  if (!server->Listen(error)) return nullptr;
-  return server;
+  for (const auto& [path, fault] : options.faults) faults.Set(path, fault);
+  return true;
 }
 
-bool ReferenceServer::Listen(std::string* error) {
-  bool tls = options.tlsCert.has_value();
-  if (tls) {
-    auto secure =
-        std::make_unique<httplib::SSLServer>(options.tlsCert->c_str(), options.tlsKey->c_str());
-    if (!secure->is_valid()) {
-      *error = "cannot load the TLS certificate or key";
-      return false;
-    }
-    http = std::move(secure);
-  } else {
-    http = std::make_unique<httplib::Server>();
-  }
+bool ReferenceServer::Serve(std::string* error) {
   context = std::make_unique<RouteContext>(
-      RouteContext{*store, *pictures, *clips, urls, secrets, signatures, clock,
+      RouteContext{*store, *feeds, *pictures, *clips, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);
-  // A client opens one connection per parallel request (a match day's headshots at once), and
-  // the library gives each connection a worker for as long as it stays open: an idle
-  // keep-alive connection would hold its worker for seconds while new ones queue behind it.
-  // So the pool is wide and every connection closes after its one answer.
-  http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
-  http->set_keep_alive_max_count(1);
   http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(timingMutex);
     requestStarts[&request] = std::chrono::steady_clock::now();
@@ -130,25 +174,6 @@ bool ReferenceServer::Listen(std::string* error) {
   AddFileRoutes(router, *context);
   AddBundleRoutes(router);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
-
-  // The library listens with a backlog of 5, so a burst of parallel connects overflows the
-  // queue and the dropped ones retry after a second or more. Listening again on the same
-  // socket raises the backlog.
-  int listening = -1;
-  http->set_socket_options([&listening](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listening = socket;
-  });
-  port = options.port == 0 ? http->bind_to_any_port(options.host)
-                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
-  if (port <= 0) {
-    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
-    return false;
-  }
-  if (listening >= 0) ::listen(listening, ListenBacklog);
-  urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
-                                         ":" + std::to_string(port));
-  while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
 
   listener = std::thread([this] { http->listen_after_bind(); });
   // stop() only takes effect once the accept loop runs, so wait for it before handing out the
@@ -175,7 +200,15 @@ void ReferenceServer::Stop() {
     faults.Interrupt();
     http->stop();
   }
-  if (listener.joinable()) listener.join();
+  if (listener.joinable()) {
+    listener.join();
+  } else if (boundSocket >= 0) {
+    // Bound, but the start failed before the library listened (and would close it).
+    ::close(boundSocket);
+  }
+  boundSocket = -1;
+  // Waits for the requests under way, while everything their handlers use is still there.
+  http.reset();
 }
 
 void ReferenceServer::Reset() {
@@ -190,12 +223,8 @@ std::size_t ReferenceServer::RequestsUnderWay() const {
 }
 
 bool ReferenceServer::AwaitLoggedRequests(std::chrono::milliseconds bound) const {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (RequestsUnderWay() > 0) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  std::unique_lock lock(timingMutex);
+  return requestLogged.wait_for(lock, bound, [this] { return requestStarts.empty(); });
 }
 
 void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
@@ -210,11 +239,16 @@ void ReferenceServer::LogRequest(const httplib::Request& request, int status) {
       char text[32];
       std::snprintf(text, sizeof text, "%.1f ms", ms);
       elapsed = text;
-      requestStarts.erase(found);
     }
   }
   log.Info(Printable(request.method) + " " + Printable(request.path) + " " +
            std::to_string(status) + " " + elapsed);
+  // Under way until its line is written, so that a wait for the log sees the line.
+  {
+    std::lock_guard lock(timingMutex);
+    requestStarts.erase(&request);
+  }
+  requestLogged.notify_all();
 }
 
 }  // namespace touchline::server

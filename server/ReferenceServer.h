@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "server/FaultInjector.h"
+#include "server/FeedCache.h"
 #include "server/PictureCatalog.h"
 #include "server/RouteContext.h"
 #include "server/Secrets.h"
@@ -65,8 +67,13 @@ class ReferenceServer {
   void Stop();
 
  private:
-  ReferenceServer(const ServerOptions& options, Secrets secrets, std::string adminToken);
-  bool Listen(std::string* error);
+  explicit ReferenceServer(const ServerOptions& options);
+  // Takes the port; writes nothing.
+  bool Bind(std::string* error);
+  // The data folder: secrets, admin token, store and the scenario.
+  bool MakeData(std::string* error);
+  // Routes, then the listener.
+  bool Serve(std::string* error);
   void LogRequest(const httplib::Request& request, int status);
 
   ServerOptions options;
@@ -78,7 +85,9 @@ class ReferenceServer {
   std::string adminToken;
   ServerUrls urls;
   int port = 0;
+  int boundSocket = -1;
   std::unique_ptr<Store> store;
+  std::unique_ptr<FeedCache> feeds;
   std::unique_ptr<PictureCatalog> pictures;
   std::unique_ptr<ClipCatalog> clips;
   FaultInjector faults;
@@ -88,6 +97,7 @@ class ReferenceServer {
   std::thread listener;
 
   mutable std::mutex timingMutex;
+  mutable std::condition_variable requestLogged;
   std::map<const httplib::Request*, std::chrono::steady_clock::time_point> requestStarts;
 };
 

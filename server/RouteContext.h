@@ -7,6 +7,7 @@
 #include "platform/runtime/Clock.h"
 #include "server/ClipCatalog.h"
 #include "server/Documents.h"
+#include "server/FeedCache.h"
 #include "server/PictureCatalog.h"
 #include "server/Secrets.h"
 #include "server/ServerUrls.h"
@@ -18,6 +19,7 @@ namespace touchline::server {
 // What the routes of every base share; owned by the server, outliving its listener.
 struct RouteContext {
   Store& store;
+  FeedCache& feeds;
   PictureCatalog& pictures;
   ClipCatalog& clips;
   const ServerUrls& urls;
@@ -33,6 +35,10 @@ struct RouteContext {
     return static_cast<std::int64_t>(std::floor(clock.UnixSeconds() * 1000.0));
   }
   Documents MakeDocuments() const { return Documents(urls, NowMilliseconds()); }
+  std::shared_ptr<const FeedDocument> Feed(TargetKind kind) const {
+    const std::int64_t now = NowMilliseconds();
+    return feeds.Feed(kind, Documents(urls, now), now);
+  }
 };
 
 }  // namespace touchline::server

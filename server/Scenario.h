@@ -59,6 +59,16 @@ struct Scenario {
   std::vector<SoccerScore> soccerScores;
 };
 
+// A target is decided once its end has passed; only then does a correct answer win.
+inline bool Finished(const ScenarioTarget& target, std::int64_t nowMilliseconds) {
+  return static_cast<double>(nowMilliseconds) >= target.endTime;
+}
+bool Won(const ScenarioTarget& target, const std::string& response, std::int64_t nowMilliseconds);
+// Whether the same targets have ended at both moments: what was derived at one still holds at
+// the other.
+bool SameTargetsFinished(const std::vector<ScenarioTarget>& targets, std::int64_t oneMoment,
+                         std::int64_t otherMoment);
+
 inline constexpr const char* ClubTeamCode = "HRB";
 inline constexpr const char* SeasonGameId = "Player of the Season";
 inline constexpr const char* GoalOfSeasonGameId = "Goal of the Season";

@@ -16,8 +16,7 @@ void AddSeasonRoutes(Router& router, const RouteContext& context) {
                  ReplyError(response, 404, "unknown feed version");
                  return;
                }
-               ReplyJson(response, ctx->MakeDocuments().Feed(ctx->store.Targets(TargetKind::Season),
-                                                             ctx->store.CountVotes()));
+               ReplyJson(response, ctx->Feed(TargetKind::Season)->json);
              });
 
   router.Get("/season/argame2/scores/leaderboard/soccerar",

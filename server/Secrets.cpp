@@ -49,6 +49,14 @@ bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& conten
   return ok;
 }
 
+std::optional<std::string> ParseAdminToken(std::string text, const std::filesystem::path& file,
+                                           std::string* error) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.size() >= 16) return text;
+  *error = file.string() + ": token too short";
+  return std::nullopt;
+}
+
 std::optional<Secrets> ParseSecrets(const std::string& text, const std::filesystem::path& file,
                                     std::string* error) {
   nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
@@ -89,6 +97,30 @@ std::string RandomToken(std::size_t length) {
   return token;
 }
 
+bool CheckSecrets(const std::optional<std::filesystem::path>& secretsFile,
+                  const std::filesystem::path& dataDir, std::string* error) {
+  const std::filesystem::path file = secretsFile.value_or(dataDir / "secrets.json");
+  std::error_code missing;
+  if (secretsFile || std::filesystem::exists(file, missing)) {
+    std::optional<std::string> text = ReadFile(file);
+    if (!text) {
+      *error = "cannot read " + file.string();
+      return false;
+    }
+    if (!ParseSecrets(*text, file, error)) return false;
+  }
+  const std::filesystem::path tokenFile = dataDir / "admin-token";
+  if (std::filesystem::exists(tokenFile, missing)) {
+    std::optional<std::string> text = ReadFile(tokenFile);
+    if (!text) {
+      *error = "cannot read " + tokenFile.string();
+      return false;
+    }
+    if (!ParseAdminToken(std::move(*text), tokenFile, error)) return false;
+  }
+  return true;
+}
+
 std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::path>& secretsFile,
                                            const std::filesystem::path& dataDir,
                                            std::string* error) {
@@ -109,10 +141,7 @@ std::optional<std::string> LoadOrCreateAdminToken(const std::filesystem::path& d
                                                   std::string* error) {
   std::filesystem::path file = dataDir / "admin-token";
   if (std::optional<std::string> text = ReadFile(file)) {
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-    if (text->size() >= 16) return text;
-    *error = file.string() + ": token too short";
-    return std::nullopt;
+    return ParseAdminToken(std::move(*text), file, error);
   }
   std::string token = RandomToken(AdminTokenLength);
   if (!WriteOwnerOnly(file, token + "\n", error)) return std::nullopt;

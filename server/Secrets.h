@@ -12,6 +12,11 @@ struct Secrets {
   std::string seasonServerSecret;
 };
 
+// Whether the secrets and the admin token can be had without a problem: a given secrets file
+// must be readable, and files already in the data folder well formed. Creates nothing.
+bool CheckSecrets(const std::optional<std::filesystem::path>& secretsFile,
+                  const std::filesystem::path& dataDir, std::string* error);
+
 // Reads `secretsFile` when given; otherwise reads "secrets.json" in the data folder, creating it
 // with fresh random secrets and owner-only permissions on first use.
 std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::path>& secretsFile,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,9 @@ struct ServerOptions {
   std::optional<std::string> publicUrl;
   std::uint32_t seed = 1;
   int tsWindowSeconds = 300;
+  // How long a client may take to send a whole request (head and body) after connecting;
+  // then its connection is closed, so slow clients cannot hold the server's workers.
+  std::chrono::milliseconds requestDeadline{10'000};
   std::vector<std::pair<std::string, Fault>> faults;
   platform::WallClock* clock = nullptr;  // the system clock when null
   platform::Log* log = nullptr;          // silent when null

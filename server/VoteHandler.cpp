@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "server/QueryString.h"
@@ -77,9 +78,17 @@ void HandleVote(const RouteContext& context, TargetKind kind, const std::string&
     ReplyError(response, 409, "voting is over");
     return;
   }
-  context.store.SaveVote({vote->targetName, vote->userName, vote->userEmail, vote->sessionId,
-                          vote->input, vote->valid},
-                         context.NowMilliseconds());
+  // The signature check has accepted ts, so it is a whole number of seconds.
+  std::int64_t ts = 0;
+  const std::string signedAt = query.Get("ts");
+  std::from_chars(signedAt.data(), signedAt.data() + signedAt.size(), ts);
+  VoteOutcome outcome = context.store.SaveVote({vote->targetName, vote->userName, vote->userEmail,
+                                                vote->sessionId, vote->input, vote->valid, ts},
+                                               context.NowMilliseconds());
+  if (outcome == VoteOutcome::Superseded) {
+    ReplyError(response, 409, "a later vote of this session is stored");
+    return;
+  }
   ReplyJson(response,
             nlohmann::json{
                 {"status", "accepted"}, {"targetName", vote->targetName}, {"input", vote->input}}

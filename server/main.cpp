@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -54,6 +56,17 @@ void AddServerOptions(CLI::App& program, ServerOptions& options) {
       ->type_name("SECONDS")
       ->check(cli::WholeNumber(0, 86400, "a number of seconds from 0 to 86400"))
       ->capture_default_str();
+  program
+      .add_option_function<double>(
+          "--request-deadline",
+          [&options](double seconds) {
+            options.requestDeadline =
+                std::chrono::milliseconds(std::llround(std::min(seconds, 86400.0) * 1000.0));
+          },
+          "Seconds a client has to send a whole request after connecting; then it is cut off")
+      ->type_name("SECONDS")
+      ->check(cli::NumberAtLeast(0.001, "a number of seconds above 0"))
+      ->default_str("10");
   program
       .add_option_function<std::string>(
           "--public-url", [&options](const std::string& url) { options.publicUrl = url; },

@@ -1,5 +1,6 @@
-// Maps a targets-feed-shaped document of about 1 MB with our mapper, with the usual
-// nlohmann::json hand mapping, and parses it with simdjson alone, the limit for any mapper.
+// Maps a targets feed of about 1 MB into the module's own records with our mapper and with the
+// usual nlohmann::json hand mapping, and parses it with simdjson alone, the limit for any
+// mapper.
 
 #include <benchmark/benchmark.h>
 
@@ -11,96 +12,33 @@
 #include <tuple>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "bench/support/TargetsFeed.h"
+#include "module/match/data/TargetsDataModel.h"
 #include "platform/json/JsonParser.h"
 
 namespace {
 
-using touchline::platform::JsonField;
-
-struct MetaData {
-  std::string playerName;
-  std::string playerId;
-  std::string playerNumber;
-  std::string playerImage;
-  std::string playerPosition;
-  bool playerEnabled = false;
-  bool correct = false;
-
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField{"playerName", &MetaData::playerName},
-                      JsonField{"playerId", &MetaData::playerId},
-                      JsonField{"playerNumber", &MetaData::playerNumber},
-                      JsonField{"playerImage", &MetaData::playerImage},
-                      JsonField{"playerPosition", &MetaData::playerPosition},
-                      JsonField{"playerEnabled", &MetaData::playerEnabled},
-                      JsonField{"correct", &MetaData::correct}};
-  }
-};
-
-struct Response {
-  std::string response;
-  int votes = 0;
-  MetaData metaData;
-
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField{"response", &Response::response},
-                      JsonField{"votes", &Response::votes},
-                      JsonField{"metaData", &Response::metaData}};
-  }
-};
-
-struct TargetMetaData {
-  std::string homeTeam;
-  std::string awayTeam;
-  std::string gameId;
-  bool correct = false;
-  std::string title;
-
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField{"homeTeam", &TargetMetaData::homeTeam},
-                      JsonField{"awayTeam", &TargetMetaData::awayTeam},
-                      JsonField{"gameId", &TargetMetaData::gameId},
-                      JsonField{"correct", &TargetMetaData::correct},
-                      JsonField{"title", &TargetMetaData::title}};
-  }
-};
-
-struct Target {
-  std::string targetName;
-  double startTime = 0;
-  double endTime = 0;
-  std::vector<Response> responses;
-  TargetMetaData metaData;
-
-  static constexpr auto JsonFields() {
-    return std::tuple{
-        JsonField{"targetName", &Target::targetName}, JsonField{"startTime", &Target::startTime},
-        JsonField{"endTime", &Target::endTime}, JsonField{"responses", &Target::responses},
-        JsonField{"metaData", &Target::metaData}};
-  }
-};
-
-struct TargetsDataModel {
-  std::vector<Target> targets;
-
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField{"targets", &TargetsDataModel::targets}};
-  }
-};
+using touchline::metaData;
+using touchline::TargetsDataModel;
 
 const std::string& Feed() {
   static const std::string feed = touchline::bench::MakeTargetsFeed();
   return feed;
 }
 
+// Each mapping replaces the one before, as a feed arriving at the dispatcher replaces the last:
+// the old records go only once the new ones exist.
 void BM_MapFeed_Touchline(benchmark::State& state) {
   const std::string& feed = Feed();
   touchline::platform::JsonParser parser;
+  TargetsDataModel current;
   for (auto _ : state) {
     auto result = parser.Parse<TargetsDataModel>(feed);
     if (result.Value.targets.size() != 200) state.SkipWithError("feed not mapped");
-    benchmark::DoNotOptimize(result);
+    current = std::move(result.Value);
+    benchmark::DoNotOptimize(current);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
 }
@@ -112,7 +50,8 @@ template <class T>
 void Get(const nlohmann::json& object, const char* key, T& out) {
   const auto it = object.find(key);
   if (it == object.end()) return;
-  if constexpr (std::is_same_v<T, std::string>) {
+  if constexpr (std::is_same_v<T, std::string> ||
+                std::is_same_v<T, touchline::platform::SharedString>) {
     if (it->is_string()) out = it->template get_ref<const std::string&>();
   } else if constexpr (std::is_same_v<T, bool>) {
     if (it->is_boolean()) out = it->template get<bool>();
@@ -123,8 +62,8 @@ void Get(const nlohmann::json& object, const char* key, T& out) {
   }
 }
 
-MetaData ToMetaData(const nlohmann::json& j) {
-  MetaData m;
+metaData ToMetaData(const nlohmann::json& j) {
+  metaData m;
   if (!j.is_object()) return m;
   Get(j, "playerName", m.playerName);
   Get(j, "playerId", m.playerId);
@@ -143,7 +82,7 @@ TargetsDataModel ToModel(const nlohmann::json& root) {
   model.targets.reserve(targets->size());
   for (const auto& t : *targets) {
     if (!t.is_object()) continue;
-    Target& target = model.targets.emplace_back();
+    touchline::targets& target = model.targets.emplace_back();
     Get(t, "targetName", target.targetName);
     Get(t, "startTime", target.startTime);
     Get(t, "endTime", target.endTime);
@@ -151,7 +90,7 @@ TargetsDataModel ToModel(const nlohmann::json& root) {
       target.responses.reserve(responses->size());
       for (const auto& r : *responses) {
         if (!r.is_object()) continue;
-        Response& response = target.responses.emplace_back();
+        touchline::responses& response = target.responses.emplace_back();
         Get(r, "response", response.response);
         Get(r, "votes", response.votes);
         if (const auto meta = r.find("metaData"); meta != r.end()) {
@@ -172,12 +111,14 @@ TargetsDataModel ToModel(const nlohmann::json& root) {
 
 void BM_MapFeed_Nlohmann(benchmark::State& state) {
   const std::string& feed = Feed();
+  TargetsDataModel current;
   for (auto _ : state) {
     const nlohmann::json root = nlohmann::json::parse(feed, nullptr, false);
     if (root.is_discarded()) state.SkipWithError("feed not parsed");
     TargetsDataModel model = ToModel(root);
     if (model.targets.size() != 200) state.SkipWithError("feed not mapped");
-    benchmark::DoNotOptimize(model);
+    current = std::move(model);
+    benchmark::DoNotOptimize(current);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
 }
@@ -246,7 +187,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_MapFeed_Touchline", "BM_MapFeed_Nlohmann", 10.0);
-  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_ParseFeed_Simdjson", 0.5);
+  reporter.PrintRatio("BM_MapFeed_Touchline", "BM_ParseFeed_Simdjson", 0.6);
   benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,14 @@
 #include <cstdio>
 
 namespace touchline::bench {
+namespace {
+
+void PrintVerdict(const std::string& what, double value, double goal) {
+  std::printf("%s = %.2f (goal <= %.1f: %s)\n", what.c_str(), value, goal,
+              value <= goal ? "met" : "MISSED");
+}
+
+}  // namespace
 
 void LimitReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
@@ -21,25 +29,34 @@ void LimitReporter::PrintTimeRatio(const char* ours, const char* limit, double g
   const auto a = seconds.find(ours);
   const auto b = seconds.find(limit);
   if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
-  const double ratio = a->second / b->second;
-  std::printf("%s / %s = %.2f (goal <= %.1f: %s)\n", ours, limit, ratio, goal,
-              ratio <= goal ? "met" : "MISSED");
+  PrintVerdict(std::string(ours) + " / " + limit, a->second / b->second, goal);
 }
 
 void LimitReporter::PrintMicroseconds(const char* benchmark, double goal) const {
   const auto found = seconds.find(benchmark);
   if (found == seconds.end()) return;
   // Adjusted times are in the benchmark's display unit; every benchmark here reports in ns.
-  const double micros = found->second / 1000;
-  std::printf("%s = %.2f us per frame (goal <= %.1f: %s)\n", benchmark, micros, goal,
-              micros <= goal ? "met" : "MISSED");
+  PrintVerdict(std::string(benchmark) + " us per frame", found->second / 1000, goal);
 }
 
 void LimitReporter::PrintCounter(const char* benchmark, const char* counter, double goal) const {
+  if (const double* value = Counter(benchmark, counter)) {
+    PrintVerdict(std::string(benchmark) + " " + counter, *value, goal);
+  }
+}
+
+void LimitReporter::PrintCounterRatio(const char* ours, const char* oursCounter, const char* limit,
+                                      const char* limitCounter, double goal) const {
+  const double* a = Counter(ours, oursCounter);
+  const double* b = Counter(limit, limitCounter);
+  if (a == nullptr || b == nullptr || *b <= 0) return;
+  PrintVerdict(std::string(ours) + " " + oursCounter + " / " + limit + " " + limitCounter, *a / *b,
+               goal);
+}
+
+const double* LimitReporter::Counter(const char* benchmark, const char* counter) const {
   const auto found = counters.find(std::string(benchmark) + "/" + counter);
-  if (found == counters.end()) return;
-  std::printf("%s %s = %.2f (goal <= %.1f: %s)\n", benchmark, counter, found->second, goal,
-              found->second <= goal ? "met" : "MISSED");
+  return found == counters.end() ? nullptr : &found->second;
 }
 
 }  // namespace touchline::bench

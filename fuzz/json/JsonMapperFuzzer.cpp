@@ -19,6 +19,7 @@ using touchline::platform::JsonField;
 
 struct Leaf {
   std::string playerName;
+  touchline::platform::SharedString playerImage;
   std::optional<std::string> scale;
   bool playerEnabled = false;
   int votes = 0;
@@ -28,6 +29,7 @@ struct Leaf {
 
   static constexpr auto JsonFields() {
     return std::tuple{JsonField{"playerName", &Leaf::playerName},
+                      JsonField{"playerImage", &Leaf::playerImage},
                       JsonField{"scale", &Leaf::scale},
                       JsonField{"playerEnabled", &Leaf::playerEnabled},
                       JsonField{"votes", &Leaf::votes},

@@ -32,6 +32,8 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
   settings.sponsorLinkUrl = files + "/pages/sponsor.html";
+  settings.seasonBackgroundUrl = files + "/img/season/background.png";
+  settings.seasonInstructionsUrl = files + "/img/season/instructions.png";
   settings.routes = StandardRoutes();
   return settings;
 }
@@ -59,6 +61,14 @@ std::vector<std::string> Settings::Problems() const {
   };
   checkSecret(gameServerSecret, "gameServerSecret");
   checkSecret(seasonServerSecret, "seasonServerSecret");
+  for (std::string& problem : ProblemsBesidesSecrets()) problems.push_back(std::move(problem));
+  return problems;
+}
+
+std::vector<std::string> Settings::ProblemsBesidesSecrets() const {
+  std::vector<std::string> problems;
+  if (httpInFlightBytes < 0) problems.push_back("httpInFlightBytes must not be negative");
+  if (httpMaxImageBytes < 0) problems.push_back("httpMaxImageBytes must not be negative");
   for (const SceneRoute& route : routes) {
     if (route.sceneIndex < 0) {
       problems.push_back("route '" + route.name + "' has no sceneIndex");

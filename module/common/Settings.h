@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,7 +48,11 @@ struct Settings {
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
+  std::string seasonBackgroundUrl;     // the season vote's background picture
+  std::string seasonInstructionsUrl;   // the season vote's instruction picture
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
+  std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
+  std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
   std::string seasonServerSecret;
@@ -65,7 +70,11 @@ struct Settings {
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
+                      JsonField{"seasonBackgroundUrl", &Settings::seasonBackgroundUrl},
+                      JsonField{"seasonInstructionsUrl", &Settings::seasonInstructionsUrl},
                       JsonField{"caBundle", &Settings::caBundle},
+                      JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
+                      JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
                       JsonField{"seasonServerSecret", &Settings::seasonServerSecret}};
@@ -80,6 +89,8 @@ struct Settings {
   const SceneRoute* RouteNamed(std::string_view routeName) const;
   // Problems a run would trip over (a secret of the wrong length, a route without a scene).
   std::vector<std::string> Problems() const;
+  // The same without the secrets, for a run whose secrets come from the embedded server.
+  std::vector<std::string> ProblemsBesidesSecrets() const;
 };
 
 // Reads a settings file; the environment's secrets replace the file's. Gives nothing and an

@@ -19,6 +19,7 @@ class RecordingHostBridge final : public HostBridge {
     std::string method;     // empty for NewInstance and CurrentActivity
     HostValue target;       // the instance, for Method
     std::vector<HostValue> arguments;
+    HostValue result;  // what the host handed back
   };
 
   bool IsPhonePlatform() const override { return true; }
@@ -39,7 +40,7 @@ class RecordingHostBridge final : public HostBridge {
   static constexpr std::uint64_t ActivityHandle = 1;
 
  private:
-  HostValue Record(Call call, HostValue result);
+  HostValue Record(Call call);
   bool Fails(std::string_view method) const;
 
   std::vector<Call> calls;

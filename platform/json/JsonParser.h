@@ -1,32 +1,32 @@
 #pragma once
 
-#include <simdjson.h>
-
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/json/JsonField.h"
-#include "platform/json/JsonMapper.h"
 #include "platform/json/JsonResult.h"
+#include "platform/json/JsonSchema.h"
 
 namespace touchline::platform {
 
-// Parses JSON documents into records. It keeps simdjson's buffers between documents, so keep
+// Parses JSON documents into records. It keeps the parser's buffers between documents, so keep
 // one per thread and reuse it; documents longer than its cap are rejected as malformed.
 class JsonParser {
  public:
   static constexpr std::size_t DefaultMaxBytes = 16 * 1024 * 1024;
 
   explicit JsonParser(std::size_t maxBytes = DefaultMaxBytes);
+  ~JsonParser();
+  JsonParser(JsonParser&&) noexcept;
+  JsonParser& operator=(JsonParser&&) noexcept;
 
   // The record, or why there is none. The record owns its strings: it outlives the next parse.
   template <JsonRecord T>
   JsonResult<T> Parse(std::string_view text) {
     JsonResult<T> result;
-    simdjson::dom::element root;
-    result.Status = ParseRoot(text, root, result.Error);
-    if (result.Ok() && !ReadJsonValue(root, result.Value)) result.Status = JsonStatus::NoDocument;
+    result.Status = ParseInto(text, JsonSchemaOf<T>(), &result.Value, result.Error);
     return result;
   }
 
@@ -34,9 +34,13 @@ class JsonParser {
   bool IsDocument(std::string_view text);
 
  private:
-  JsonStatus ParseRoot(std::string_view text, simdjson::dom::element& root, std::string& error);
+  // Fills `record`, described by `schema`, from `text`. A root that is not an object leaves it
+  // untouched and is no document.
+  JsonStatus ParseInto(std::string_view text, const JsonSchema& schema, void* record,
+                       std::string& error);
 
-  simdjson::dom::parser parser;
+  struct Engine;
+  std::unique_ptr<Engine> engine;
 };
 
 // For a one-off document; anything parsed often keeps its own JsonParser.

@@ -18,7 +18,7 @@ CurlMulti::~CurlMulti() {
 HttpTransferId CurlMulti::Start(const std::string& url, const HttpHeaders& headers,
                                 const HttpSettings& settings, Done done) {
   const HttpTransferId id = ++lastId;
-  auto transfer = std::make_unique<CurlTransfer>(url, headers, settings);
+  auto transfer = std::make_unique<CurlTransfer>(url, headers, settings, &budget);
   if (transfer->SetupFailure()) {
     failedAtStart.emplace(id, Finished{id, std::move(done), *transfer->SetupFailure()});
     return id;

@@ -11,12 +11,13 @@
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpSettings.h"
+#include "platform/net/TransferBudget.h"
 
 namespace touchline::platform {
 
 // The transfers of one HttpClient on one curl multi handle, whose connection cache lets later
-// requests reuse earlier connections. Driven without blocking from the frame loop.
-// Internal to platform/net.
+// requests reuse earlier connections, and the budget their bodies share. Driven without
+// blocking from the frame loop. Internal to platform/net.
 class CurlMulti {
  public:
   using Done = std::function<void(HttpResponse)>;
@@ -33,6 +34,7 @@ class CurlMulti {
   void Cancel(HttpTransferId id);
   void Poll();
   std::size_t ActiveCount() const { return active.size() + failedAtStart.size(); }
+  TransferBudget& Budget() { return budget; }
 
  private:
   struct Active {
@@ -46,6 +48,7 @@ class CurlMulti {
   };
 
   CURLM* multi = nullptr;
+  TransferBudget budget{HttpSettings{}.inFlightBudgetBytes};
   HttpTransferId lastId = 0;
   std::map<HttpTransferId, Active> active;
   // Requests that failed before reaching curl; reported by the next Poll like any other.

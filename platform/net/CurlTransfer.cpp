@@ -53,8 +53,8 @@ void EnsureCurlInitialized() {
 }
 
 CurlTransfer::CurlTransfer(const std::string& url, const HttpHeaders& headers,
-                           const HttpSettings& settings)
-    : maxBodyBytes(settings.maxBodyBytes) {
+                           const HttpSettings& settings, TransferBudget* transferBudget)
+    : maxBodyBytes(settings.maxBodyBytes), budget(transferBudget) {
   EnsureCurlInitialized();
   for (const HttpHeader& header : headers) {
     if (!ValidHeader(header)) {
@@ -97,6 +97,7 @@ CurlTransfer::CurlTransfer(const std::string& url, const HttpHeaders& headers,
 }
 
 CurlTransfer::~CurlTransfer() {
+  if (budget != nullptr) budget->Resize(held, 0);
   if (easy != nullptr) curl_easy_cleanup(easy);
   curl_slist_free_all(requestHeaders);
 }
@@ -124,6 +125,9 @@ HttpResponse CurlTransfer::Finish(CURLcode code) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
+  // The body leaves the transfer now: whoever takes it owns that memory.
+  if (budget != nullptr) budget->Resize(held, 0);
+  held = 0;
   if (code == CURLE_OK) {
     response.result = status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
     if (response.result == HttpResult::ProtocolError) {
@@ -138,6 +142,12 @@ HttpResponse CurlTransfer::Finish(CURLcode code) {
     response.error = "body exceeds the limit of " + std::to_string(maxBodyBytes) + " bytes";
     return response;
   }
+  if (overBudget) {
+    response.result = HttpResult::DataProcessingError;
+    response.error = "body does not fit in the " + std::to_string(budget->Limit()) +
+                     " bytes that all transfers in flight may hold";
+    return response;
+  }
   response.result = Classify(code);
   response.error = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
   return response;
@@ -148,10 +158,42 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
   const std::size_t bytes = size * count;
   if (bytes > transfer.maxBodyBytes - transfer.body.size()) {
     transfer.overCap = true;
+    transfer.DropBody();
     return 0;  // stops the transfer with a write error
+  }
+  if (!transfer.Reserve(transfer.body.size() + bytes)) {
+    transfer.overBudget = true;
+    transfer.DropBody();
+    return 0;
   }
   transfer.body.append(data, bytes);
   return bytes;
+}
+
+bool CurlTransfer::Reserve(std::size_t needed) {
+  if (needed <= body.capacity()) return true;
+  // A string at least doubles its buffer when it grows, so asking for that keeps the count
+  // exact; a first buffer takes the announced length at once.
+  std::size_t wanted = std::max(needed, body.capacity() * 2);
+  curl_off_t announced = -1;
+  if (body.empty() &&
+      curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+      announced > 0 && static_cast<std::size_t>(announced) >= needed &&
+      static_cast<std::size_t>(announced) <= maxBodyBytes) {
+    wanted = static_cast<std::size_t>(announced);
+  }
+  // The old buffer lives until the new one has the bytes, so both must fit for a moment.
+  if (budget != nullptr && !budget->Fits(wanted)) return false;
+  body.reserve(wanted);
+  if (budget != nullptr) budget->Resize(held, body.capacity());
+  held = body.capacity();
+  return true;
+}
+
+void CurlTransfer::DropBody() {
+  std::string().swap(body);
+  if (budget != nullptr) budget->Resize(held, 0);
+  held = 0;
 }
 
 std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {

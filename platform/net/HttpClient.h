@@ -24,11 +24,15 @@ class HttpClient final : public RuntimeSystem {
   HttpClient& operator=(const HttpClient&) = delete;
 
   const HttpSettings& Settings() const { return settings; }
-  // Applies to requests started afterwards.
-  void SetSettings(HttpSettings value) { settings = std::move(value); }
+  // Applies to requests started afterwards; the in-flight budget to every later byte.
+  void SetSettings(HttpSettings value);
 
   // For frame tasks: `HttpResponse response = co_await http.Get(url, headers);`
   HttpGet Get(std::string url, HttpHeaders headers = {});
+  // A Get for a picture: its body is held to the image cap.
+  HttpGet GetImage(std::string url, HttpHeaders headers = {});
+  // Bytes the transfers in flight hold now, of the budget.
+  std::size_t InFlightBytes() const;
   // Callback style: `done` runs in the I/O phase of a later frame, unless cancelled first.
   HttpTransferId Send(const std::string& url, const HttpHeaders& headers,
                       std::function<void(HttpResponse)> done);

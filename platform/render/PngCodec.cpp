@@ -34,7 +34,7 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes) {
          std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin());
 }
 
-std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha) {
+std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha, PngEffort effort) {
   const int width = texture.Width();
   const int height = texture.Height();
   if (width <= 0 || height <= 0) return {};
@@ -42,6 +42,11 @@ std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha) {
   if (!context) return {};
   spng_ctx* ctx = context.get();
   if (spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1) != 0) return {};
+  if (effort == PngEffort::Quick &&
+      (spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING) != 0 ||
+       spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 3) != 0)) {
+    return {};
+  }
 
   spng_ihdr header{};
   header.width = static_cast<std::uint32_t>(width);

@@ -13,8 +13,14 @@ namespace touchline::platform {
 // True when `bytes` starts with the eight-byte PNG signature.
 bool HasPngSignature(std::span<const std::uint8_t> bytes);
 
+// Thorough tries every row filter and compresses hard, which suits photographs; Quick leaves
+// rows unfiltered and compresses lightly, which suits flat art: several times faster for a
+// little more size.
+enum class PngEffort { Thorough, Quick };
+
 // An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; empty on failure.
-std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true);
+std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true,
+                                    PngEffort effort = PngEffort::Thorough);
 
 // Any PNG colour type and bit depth as RGBA8, keeping `bytes` as the texture's source bytes.
 // nullptr for anything that is not a complete, decodable PNG within `limits`.

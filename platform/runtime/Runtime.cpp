@@ -315,6 +315,13 @@ void Runtime::FlushDestroyed() {
     std::vector<Object*> goneObjects;
     goneObjects.swap(destroyQueue);
 
+    // Everything going in this round stops listening first, so that an event raised from one
+    // OnDestroy reaches none of the others.
+    for (Component* component : goneComponents) component->DropSubscriptions();
+    for (Object* object : goneObjects) {
+      for (const auto& component : object->components) component->DropSubscriptions();
+      object->DropSubscriptions();
+    }
     for (Component* component : goneComponents) {
       if (!component->object->destroyRequested) Release(*component);
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/SqliteDatabase.h"
 
 namespace touchline::platform {
 
@@ -33,6 +34,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     return nullptr;
   }
   return store;
+}
+
+bool PreferenceStore::Check(const std::filesystem::path& folder, std::string* error) {
+  return SqliteDatabase::Check(folder, FileName, error);
 }
 
 PreferenceStore::PreferenceStore(std::unique_ptr<SqliteDatabase> database,

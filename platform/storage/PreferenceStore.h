@@ -10,10 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/StoreOptions.h"
 
 namespace touchline::platform {
+
+// Hosts include this header; the database stays behind it.
+class SqliteDatabase;
+class SqliteStatement;
 
 // The string and integer settings shared with the host application, which opens the same
 // file from its own process. Reads come from an in-memory copy; every write is committed to
@@ -27,6 +30,8 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& folder,
                                                std::string* error,
                                                const StoreOptions& options = {});
+  // Whether Open would succeed, found without creating or changing anything.
+  static bool Check(const std::filesystem::path& folder, std::string* error);
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;

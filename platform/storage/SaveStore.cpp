@@ -50,6 +50,10 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& folder, 
   return store;
 }
 
+bool SaveStore::Check(const std::filesystem::path& folder, std::string* error) {
+  return SqliteDatabase::Check(folder, FileName, error);
+}
+
 SaveStore::SaveStore(std::unique_ptr<SqliteDatabase> database, const StoreOptions& storeOptions)
     : db(std::move(database)), options(storeOptions) {}
 

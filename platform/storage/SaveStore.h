@@ -25,6 +25,8 @@ class SaveStore {
   // an error text when the file is not a usable database.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder, std::string* error,
                                          const StoreOptions& options = {});
+  // Whether Open would succeed, found without creating or changing anything.
+  static bool Check(const std::filesystem::path& folder, std::string* error);
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;

@@ -12,8 +12,21 @@ struct sqlite3;
 
 namespace touchline::platform {
 
-// One SQLite connection set up the way both stores need it: WAL journal, every commit synced
-// before it returns, and a busy timeout for the other process that shares the file.
+// How a connection is set up. The defaults are the stores': every commit synced before it
+// returns, and a busy timeout for the other process that shares the file.
+struct SqliteOptions {
+  // Full syncs the log on every commit, so a returned write survives a power cut; Normal syncs
+  // at checkpoints only, so it survives a killed process but may lose the last commits to a
+  // power cut.
+  enum class Durability { Full, Normal };
+
+  const char* schema = "";
+  std::chrono::milliseconds busyTimeout{2000};
+  Durability durability = Durability::Full;
+};
+
+// One SQLite connection in WAL mode, so that readers on other connections never wait for a
+// writer. Not thread-safe: one thread at a time per connection.
 class SqliteDatabase {
  public:
   // Opens or creates <folder>/<fileName>, creating the folder too, and runs the schema
@@ -23,6 +36,13 @@ class SqliteDatabase {
                                               const char* fileName, const char* schema,
                                               std::chrono::milliseconds busyTimeout,
                                               std::string* error);
+  static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& folder,
+                                              const char* fileName, const SqliteOptions& options,
+                                              std::string* error);
+  // Whether Open would succeed on <folder>/<fileName> as it is, without creating or changing
+  // anything: an existing file must be a readable and writable database, and a missing one
+  // must be creatable (the folder exists and is writable, or can be made).
+  static bool Check(const std::filesystem::path& folder, const char* fileName, std::string* error);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;

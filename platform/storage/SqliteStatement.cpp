@@ -4,6 +4,8 @@
 
 namespace touchline::platform {
 
+static_assert(SqliteStatement::Row == SQLITE_ROW && SqliteStatement::Done == SQLITE_DONE);
+
 namespace {
 
 // SQLite turns a null pointer into SQL NULL, which would make an empty value look missing.
@@ -45,6 +47,10 @@ void SqliteStatement::BindInt(int index, std::int64_t value) {
   Remember(sqlite3_bind_int64(handle, index, value));
 }
 
+void SqliteStatement::BindReal(int index, double value) {
+  Remember(sqlite3_bind_double(handle, index, value));
+}
+
 int SqliteStatement::Step() {
   if (bindError != SQLITE_OK) return bindError;
   return sqlite3_step(handle);
@@ -56,6 +62,10 @@ int SqliteStatement::ColumnType(int index) {
 
 std::int64_t SqliteStatement::ColumnInt(int index) {
   return sqlite3_column_int64(handle, index);
+}
+
+double SqliteStatement::ColumnReal(int index) {
+  return sqlite3_column_double(handle, index);
 }
 
 std::string_view SqliteStatement::ColumnBytes(int index) {

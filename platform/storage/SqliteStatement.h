@@ -40,12 +40,16 @@ class SqliteStatement {
   void BindBlob(int index, std::string_view bytes);
   void BindText(int index, std::string_view text);
   void BindInt(int index, std::int64_t value);
+  void BindReal(int index, double value);
 
-  // SQLITE_ROW, SQLITE_DONE or an error code.
+  // Row, Done or an error code.
+  static constexpr int Row = 100;   // SQLITE_ROW
+  static constexpr int Done = 101;  // SQLITE_DONE
   int Step();
 
   int ColumnType(int index);
   std::int64_t ColumnInt(int index);
+  double ColumnReal(int index);
   // The column's bytes as stored (text or blob); valid until the next Step or Reset.
   std::string_view ColumnBytes(int index);
 

@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/app/ProgramRunner.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/PortHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
@@ -174,43 +177,49 @@ TEST_F(ProgramTest, EachCommandHasItsHelpAndMistakesExitWithTwo) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "preferences.db"));
 }
 
+// The settings file's picture cap reaches the HTTP client: no picture fits in 100 bytes.
+TEST_F(ProgramTest, PictureCapFromTheSettingsHoldsEveryDownload) {
+  const std::string settings = Write("capped.json", R"({"httpMaxImageBytes": 100,
+        "routes": [{"name": "match", "sceneId": 1, "sceneIndex": 3}]})");
+  const Outcome run = RunProgram({"run", "--experience", "match", "--settings", settings,
+                                  "--data-dir", Data(), "--seconds", "6", "--dump", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("body exceeds the limit of 100 bytes"), std::string::npos) << run.err;
+  const auto dumps = Lines(run.out);
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_NE(dumps.back().find("\"headshotLookup\":{\"count\":0"), std::string::npos);
+}
+
 TEST_F(ProgramTest, DemoUserIsWrittenWhenNoneIsGiven) {
   const std::string dir = Data();
   ASSERT_EQ(RunProgram({"run", "--data-dir", dir, "--seconds", "0"}).exitCode, 0);
   EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir, "get", "email"}).out, "demo.fan@example.com\n");
 }
 
-// Holds a loopback port for the test's duration.
-class PortHolder {
- public:
-  PortHolder() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd, 1);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-  }
-  ~PortHolder() { close(fd); }
-  int port = 0;
-
- private:
-  int fd = -1;
-};
-
-TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndWriteNothing) {
+// Everything that can refuse a start is found before anything is written: whether the data
+// folder held an earlier run's stores, server secrets, token and database, or did not exist,
+// it is left exactly as it was.
+TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndLeaveTheDataFolderAsItWas) {
   PortHolder busy;
   const std::string badScript = Write("bad.txt", "wait 1\njump 3\n");
   const std::string notSettings = Write("settings.json", "{ not json");
   const std::string sceneless = Write(
       "sceneless.json", R"({"routes": [{"name": "cricket", "sceneId": 9, "sceneIndex": 42}]})");
+  const std::string negativeBudget = Write("budget.json", R"({"httpInFlightBytes": -1})");
+  const std::filesystem::path earlierRun = folder.Path() / "earlier";
+  ASSERT_EQ(RunProgram({"run", "--data-dir", earlierRun.string(), "--seconds", "0"}).exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(earlierRun / "server" / "secrets.json"));
+  auto corrupt = [](const std::string& relative) {
+    return [relative](const std::filesystem::path& dir) {
+      std::filesystem::create_directories((dir / relative).parent_path());
+      std::ofstream(dir / relative, std::ios::binary) << std::string(4096, 'x');
+    };
+  };
   struct Case {
     const char* name;
     std::vector<std::string> args;
     const char* expected;
+    std::function<void(const std::filesystem::path&)> prepare = nullptr;
   };
   const std::vector<Case> cases = {
       {"unknownOption", {"--fly"}, "unknown option '--fly'"},
@@ -222,17 +231,33 @@ TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndWriteNothing) {
       {"unreadableSettings", {"--settings", Data() + "/missing.json"}, "cannot read settings"},
       {"malformedSettings", {"--settings", notSettings}, "not a settings document"},
       {"routeWithoutScene", {"--settings", sceneless}, "route 'cricket' opens build index 42"},
+      {"negativeBudget", {"--settings", negativeBudget}, "httpInFlightBytes must not be negative"},
+      {"unwritableDump", {"--dump", Data() + "/absent/dump.json"}, "cannot write dump file"},
       {"occupiedPort", {"--server-port", std::to_string(busy.port)}, "did not start"},
+      {"corruptSaveStore", {}, "save.db", corrupt("save.db")},
+      {"corruptPreferences", {}, "preferences.db", corrupt("preferences.db")},
+      {"corruptServerDatabase", {}, "did not start", corrupt("server/touchline-server.db")},
+      {"corruptServerSecrets", {}, "did not start", corrupt("server/secrets.json")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string dir = Data() + "/" + c.name;
-    std::vector<std::string> args = {"run", "--data-dir", dir, "--seconds", "0"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome run = RunProgram(args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/preferences.db"));
+    for (bool fromEarlierRun : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (fromEarlierRun ? " after an earlier run" : " first"));
+      const std::filesystem::path dir =
+          folder.Path() / (std::string(c.name) + (fromEarlierRun ? "-earlier" : "-first"));
+      if (fromEarlierRun) {
+        std::filesystem::copy(earlierRun, dir, std::filesystem::copy_options::recursive);
+      }
+      if (c.prepare) c.prepare(dir);
+      const auto before = FolderSnapshot(dir);
+      std::vector<std::string> args = {"run",        "--headless", "--data-dir",
+                                       dir.string(), "--seconds",  "0"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Outcome run = RunProgram(args);
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+      EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+      EXPECT_EQ(FolderSnapshot(dir), before) << "the failed start changed the data folder";
+    }
   }
 }
 

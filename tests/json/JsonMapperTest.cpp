@@ -37,7 +37,9 @@ TEST(JsonMapper, FillsEveryFieldKindIncludingNestedRecordsAndLists) {
       {"every field",
        R"({"text":"a\"b\u00e9\ud83d\ude00","maybe":"m","flag":true,"count":-3,
            "millis":1700000000123,"ratio":1.5,"scale":2,"inner":{"name":"in","count":4},
-           "items":[{"name":"x","count":1},{"count":2},{}],"names":["p","","q"]})",
+           "items":[{"name":"x","count":1},{"count":2},{}],"names":["p","","q"],
+           "label":"a label longer than the inline buffer","tags":["short","",null,
+           "https://files.example.com/headshots/100000.png"]})",
        [](Sample& s) {
          s.text = "a\"b\xC3\xA9\xF0\x9F\x98\x80";
          s.maybe = "m";
@@ -49,6 +51,8 @@ TEST(JsonMapper, FillsEveryFieldKindIncludingNestedRecordsAndLists) {
          s.inner = {"in", 4};
          s.items = {{"x", 1}, {"", 2}, {"", 0}};
          s.names = {"p", "", "q"};
+         s.label = "a label longer than the inline buffer";
+         s.tags = {"short", "", "https://files.example.com/headshots/100000.png"};
        }},
       {"embedded NUL kept", R"({"text":"a\u0000b"})",
        [](Sample& s) { s.text = std::string("a\0b", 3); }},
@@ -68,7 +72,7 @@ TEST(JsonMapper, MissingUnknownMisspelledAndWrongTypedValuesKeepDefaults) {
        R"({"text":null,"maybe":null,"flag":null,"count":null,"millis":null,"ratio":null,
            "scale":null,"inner":null,"items":null,"names":null})",
        unchanged},
-      {"string given number, bool, object", R"({"text":5})", unchanged},
+      {"string given number, bool, object", R"({"text":5,"label":true,"tags":{}})", unchanged},
       {"bool given 1 and \"true\"", R"({"flag":1})", unchanged},
       {"bool given string", R"({"flag":"true"})", unchanged},
       {"int given string and bool", R"({"count":"5","millis":true})", unchanged},

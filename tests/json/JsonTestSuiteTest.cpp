@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +25,9 @@ TEST(JsonTestSuite, AcceptsValidRejectsInvalidSurvivesTheRest) {
   const std::filesystem::path folder =
       std::filesystem::path(TOUCHLINE_SHARED_TESTDATA) / "json-test-suite" / "test_parsing";
   if (!std::filesystem::is_directory(folder)) {
-    GTEST_SKIP() << "conformance suite not found at " << folder;
+    // CI always has the shared test data; a missing suite there is a broken set-up.
+    if (std::getenv("CI") != nullptr) FAIL() << "conformance suite not found at " << folder;
+    GTEST_SKIP() << "conformance suite not found at " << folder << " (set CI to make this fail)";
   }
   JsonParser parser;
   int accepted = 0;

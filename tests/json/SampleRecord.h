@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/json/JsonField.h"
+#include "platform/json/SharedString.h"
 
 namespace touchline::platform::testing {
 
@@ -33,13 +34,16 @@ struct Sample {
   Inner inner;
   std::vector<Inner> items;
   std::vector<std::string> names;
+  SharedString label;
+  std::vector<SharedString> tags;
 
   static constexpr auto JsonFields() {
     return std::tuple{JsonField{"text", &Sample::text},     JsonField{"maybe", &Sample::maybe},
                       JsonField{"flag", &Sample::flag},     JsonField{"count", &Sample::count},
                       JsonField{"millis", &Sample::millis}, JsonField{"ratio", &Sample::ratio},
                       JsonField{"scale", &Sample::scale},   JsonField{"inner", &Sample::inner},
-                      JsonField{"items", &Sample::items},   JsonField{"names", &Sample::names}};
+                      JsonField{"items", &Sample::items},   JsonField{"names", &Sample::names},
+                      JsonField{"label", &Sample::label},   JsonField{"tags", &Sample::tags}};
   }
   bool operator==(const Sample&) const = default;
 };
@@ -57,6 +61,8 @@ inline void PrintTo(const Sample& s, std::ostream* os) {
   for (const Inner& item : s.items) PrintTo(item, os);
   *os << "] names=[";
   for (const std::string& name : s.names) *os << name << ";";
+  *os << "] label=" << s.label << " tags=[";
+  for (const SharedString& tag : s.tags) *os << tag << ";";
   *os << "]";
 }
 

@@ -85,9 +85,10 @@ TEST_F(AnalyticsBridgeTest, ForwardingBridgeBuildsIntentsAndStartsThemOnNewDispa
     EXPECT_EQ(calls[at + 2].className, "host.Dispatcher");
     EXPECT_EQ(calls[at + 3].kind, Call::Kind::Method);
     EXPECT_EQ(calls[at + 3].method, "startIntent");
-    // The intent the builder returned goes, unread, to the new dispatcher instance.
-    EXPECT_EQ(calls[at + 3].target.handle, calls[at + 3].target.handle);
-    EXPECT_EQ(calls[at + 3].arguments.size(), 1u);
+    // The intent the builder returned goes, unread, to the dispatcher instance made for it.
+    EXPECT_EQ(calls[at + 3].target, calls[at + 2].result);
+    EXPECT_EQ(calls[at + 3].arguments, (std::vector<HostValue>{calls[at + 1].result}));
+    EXPECT_NE(calls[at + 1].result, calls[at + 2].result);
   };
   expectTriple(0, "getIntentForStartPageView",
                {HostValue::String("AR_LANDING"), HostValue::String("")});

@@ -31,6 +31,10 @@ Task Fetch(HttpClient& http, std::string url, HttpHeaders headers,
   out = co_await http.Get(std::move(url), std::move(headers));
 }
 
+Task FetchImage(HttpClient& http, std::string url, std::optional<HttpResponse>& out) {
+  out = co_await http.GetImage(std::move(url));
+}
+
 // The server side of HttpClientTest. A base of the fixture so that it outlives the runtime:
 // the client's pooled connections close first and the server stops without waiting them out.
 class ServedRoutes {
@@ -92,17 +96,33 @@ class ServedRoutes {
             return sink.write(chunk.data(), chunk.size());
           });
     });
+    // Announces HalfLength * 2 bytes, sends half, and the rest only once its gate opens.
+    routes.Get(R"(/half/(\d))", [this](const httplib::Request& req, httplib::Response& res) {
+      Gate& gate = halves[std::stoul(req.matches[1])];
+      res.set_content_provider(2 * HalfLength, "application/octet-stream",
+                               [&gate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset == HalfLength) {
+                                   gate.Arrive();
+                                   gate.WaitOpen();
+                                 }
+                                 const std::string half(HalfLength, 'h');
+                                 return sink.write(half.data(), half.size());
+                               });
+    });
     routes.Get("/injected",
                [this](const httplib::Request&, httplib::Response&) { injected = true; });
     EXPECT_TRUE(server.Start());
   }
   ~ServedRoutes() {
+    for (Gate& gate : halves) gate.Open();
     for (Gate& gate : held) gate.Open();
     together.Open();
   }
 
   Gate together;
   std::array<Gate, 2> held;
+  static constexpr std::size_t HalfLength = 40'000;
+  std::array<Gate, 2> halves;
   std::atomic<int> heldAnswered{0};
   std::atomic<bool> injected{false};
   LoopbackServer server;
@@ -256,26 +276,81 @@ TEST_F(HttpClientTest, SequentialRequestsReuseTheConnection) {
   EXPECT_EQ(first->body, second->body) << "a second connection was opened";
 }
 
+// Documents and pictures each have their cap; pictures the lower one.
 TEST_F(HttpClientTest, BodyOverTheCapIsAnErrorNotATruncatedSuccess) {
   auto settings = http.Settings();
   settings.maxBodyBytes = 4096;
+  settings.maxImageBytes = 2048;
   http.SetSettings(settings);
   struct Case {
     const char* path;
+    bool picture;
     HttpResult expected;
+    std::size_t cap;
   };
   const Case cases[] = {
-      {"/bytes/4096", HttpResult::Success},
-      {"/bytes/4097", HttpResult::DataProcessingError},  // declared length over the cap
-      {"/chunked/4096", HttpResult::Success},
-      {"/chunked/9000", HttpResult::DataProcessingError},  // no declared length
+      {"/bytes/4096", false, HttpResult::Success, 4096},
+      {"/bytes/4097", false, HttpResult::DataProcessingError, 4096},  // declared length over
+      {"/chunked/4096", false, HttpResult::Success, 4096},
+      {"/chunked/9000", false, HttpResult::DataProcessingError, 4096},  // no declared length
+      {"/bytes/2048", true, HttpResult::Success, 2048},
+      {"/bytes/2049", true, HttpResult::DataProcessingError, 2048},
+      {"/chunked/4096", true, HttpResult::DataProcessingError, 2048},
   };
   for (const Case& c : cases) {
-    const auto response = GetNow(server.Url(c.path));
-    ASSERT_TRUE(response) << c.path;
-    EXPECT_EQ(response->result, c.expected) << c.path << ": " << response->error;
-    EXPECT_EQ(response->body.size(), c.expected == HttpResult::Success ? 4096u : 0u) << c.path;
+    SCOPED_TRACE(std::string(c.path) + (c.picture ? " as a picture" : " as a document"));
+    std::optional<HttpResponse> response;
+    if (c.picture) {
+      runner.StartTask(FetchImage(http, server.Url(c.path), response));
+      ASSERT_TRUE(RunUntil([&] { return response.has_value(); }));
+    } else {
+      response = GetNow(server.Url(c.path));
+    }
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->result, c.expected) << response->error;
+    if (c.expected == HttpResult::Success) {
+      EXPECT_EQ(response->body.size(), c.cap);
+    } else {
+      EXPECT_TRUE(response->body.empty());
+      EXPECT_NE(response->error.find("limit of " + std::to_string(c.cap) + " bytes"),
+                std::string::npos)
+          << response->error;
+    }
   }
+  EXPECT_EQ(http.InFlightBytes(), 0u);
+}
+
+// Two bodies that do not fit the budget together: the one that comes second fails at once and
+// gives its bytes back, the first completes, and the budget is whole again afterwards.
+TEST_F(HttpClientTest, TransfersOverTheSharedBudgetFailAndFreeTheirBytes) {
+  auto settings = http.Settings();
+  settings.inFlightBudgetBytes = 100'000;
+  http.SetSettings(settings);
+  std::array<std::optional<HttpResponse>, 2> responses;
+  for (std::size_t i = 0; i < responses.size(); ++i) {
+    http.Send(server.Url("/half/" + std::to_string(i)), {},
+              [&responses, i](HttpResponse r) { responses[i] = std::move(r); });
+  }
+  const auto delivered = [&] { return (responses[0] ? 1 : 0) + (responses[1] ? 1 : 0); };
+  ASSERT_TRUE(RunUntil([&] { return delivered() == 1; }));
+  const std::size_t failed = responses[0] ? 0 : 1;
+  ASSERT_TRUE(responses[failed]);
+  EXPECT_EQ(responses[failed]->result, HttpResult::DataProcessingError);
+  EXPECT_NE(responses[failed]->error.find("100000 bytes that all transfers in flight may hold"),
+            std::string::npos)
+      << responses[failed]->error;
+  EXPECT_GE(http.InFlightBytes(), 2 * HalfLength) << "the survivor holds its body";
+  EXPECT_LE(http.InFlightBytes(), settings.inFlightBudgetBytes) << "the failed body was kept";
+
+  for (Gate& gate : halves) gate.Open();
+  ASSERT_TRUE(RunUntil([&] { return delivered() == 2; }));
+  const HttpResponse& survivor = *responses[1 - failed];
+  EXPECT_EQ(survivor.result, HttpResult::Success) << survivor.error;
+  EXPECT_EQ(survivor.body.size(), 2 * HalfLength);
+  EXPECT_EQ(http.InFlightBytes(), 0u);
+  const auto after = GetNow(server.Url("/bytes/80000"));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->result, HttpResult::Success) << after->error;
 }
 
 TEST_F(HttpClientTest, CallbackRequestCancelledBeforeCompletionNeverCalls) {

@@ -5,16 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
+#include "tests/support/AcceptLoop.h"
 
 namespace touchline::testing {
 
 LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> made, std::string scheme)
     : server(made ? std::move(made) : std::make_unique<httplib::Server>()),
-      scheme(std::move(scheme)) {
-  // Enough workers for every handler a test holds at once.
-  server->new_task_queue = [] { return new httplib::ThreadPool(32); };
-}
+      scheme(std::move(scheme)) {}
 
 LoopbackServer::~LoopbackServer() {
   if (!thread.joinable()) return;
@@ -25,14 +22,8 @@ LoopbackServer::~LoopbackServer() {
 bool LoopbackServer::Start() {
   port = server->bind_to_any_port("127.0.0.1");
   if (port <= 0) return false;
-  thread = std::thread([this] { server->listen_after_bind(); });
-  // stop() is a no-op until the accept loop runs, so wait for it (bounded).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server->is_running()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  // Enough workers for every handler a test holds at once.
+  return RunAcceptLoop(*server, thread, 32);
 }
 
 std::string LoopbackServer::Url(std::string_view path) const {

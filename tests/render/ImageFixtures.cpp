@@ -28,7 +28,7 @@ Texture2D PatternTexture(int width, int height) {
 std::vector<std::uint8_t> RawPng(int width, int height, int colorType, int bitDepth,
                                  std::span<const std::uint8_t> samples,
                                  std::span<const std::uint8_t> palette,
-                                 std::span<const std::uint8_t> transparency) {
+                                 std::span<const std::uint8_t> transparency, bool interlaced) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr header{};
@@ -36,6 +36,7 @@ std::vector<std::uint8_t> RawPng(int width, int height, int colorType, int bitDe
   header.height = static_cast<std::uint32_t>(height);
   header.bit_depth = static_cast<std::uint8_t>(bitDepth);
   header.color_type = static_cast<std::uint8_t>(colorType);
+  header.interlace_method = interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
   spng_set_ihdr(ctx, &header);
   if (!palette.empty()) {
     spng_plte plte{};

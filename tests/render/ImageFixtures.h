@@ -14,11 +14,13 @@ Texture2D PatternTexture(int width, int height);
 
 // A PNG written sample by sample in the file's own format (palette, grey, 16-bit...), for
 // decoding paths EncodePng never produces. `palette` is RGB triples, `transparency` the tRNS
-// entries for a palette image. 16-bit samples are big-endian, as in the file.
+// entries for a palette image. 16-bit samples are big-endian, as in the file. `interlaced`
+// writes the rows in Adam7 passes.
 std::vector<std::uint8_t> RawPng(int width, int height, int colorType, int bitDepth,
                                  std::span<const std::uint8_t> samples,
                                  std::span<const std::uint8_t> palette = {},
-                                 std::span<const std::uint8_t> transparency = {});
+                                 std::span<const std::uint8_t> transparency = {},
+                                 bool interlaced = false);
 
 // A JPEG from interleaved samples; `components` is 1 (grey), 3 (RGB) or 4 (inverted CMYK, as
 // Adobe writes it).

@@ -23,14 +23,16 @@ std::vector<Color32> AllPixels(const Texture2D& texture) {
 
 TEST(PngCodec, RgbaRoundTripKeepsEveryPixelAndTheSourceBytes) {
   const Texture2D original = PatternTexture(17, 9);
-  const std::vector<std::uint8_t> png = EncodePng(original);
-  ASSERT_TRUE(HasPngSignature(png));
-  auto decoded = DecodePng(png);
-  ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(decoded->Width(), 17);
-  EXPECT_EQ(decoded->Height(), 9);
-  EXPECT_EQ(AllPixels(*decoded), AllPixels(original));
-  EXPECT_EQ(decoded->sourceBytes, png);
+  for (PngEffort effort : {PngEffort::Thorough, PngEffort::Quick}) {
+    const std::vector<std::uint8_t> png = EncodePng(original, true, effort);
+    ASSERT_TRUE(HasPngSignature(png));
+    auto decoded = DecodePng(png);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 17);
+    EXPECT_EQ(decoded->Height(), 9);
+    EXPECT_EQ(AllPixels(*decoded), AllPixels(original));
+    EXPECT_EQ(decoded->sourceBytes, png);
+  }
 }
 
 TEST(PngCodec, RgbEncodingDropsAlphaAndDecodesOpaque) {

@@ -87,6 +87,47 @@ TEST_F(EventOwnerTest, DestroyedSubscriberIsNeverCalled) {
   EXPECT_EQ(event.SubscriberCount(), 0u);
 }
 
+// Raises an event from its OnDestroy, as a screen announcing that it closes.
+class Announcer : public platform::Component {
+ public:
+  explicit Announcer(Event<>& closing) : closing(closing) {}
+
+ protected:
+  void OnDestroy() override { closing.Raise(); }
+
+ private:
+  Event<>& closing;
+};
+
+TEST_F(EventOwnerTest, EventRaisedInASiblingsOnDestroyDoesNotReachTheDestroyedSubscriber) {
+  struct Case {
+    const char* name;
+    bool announcerFirst;  // on the same object, before the subscriber
+    bool sameObject;
+  };
+  for (const Case& c : {Case{"announcer first", true, true}, Case{"subscriber first", false, true},
+                        Case{"sibling objects", true, false}}) {
+    SCOPED_TRACE(c.name);
+    Event<> closing;
+    int reached = 0;
+    auto& root = Make("screen");
+    auto& other = c.sameObject ? root : Make("other", &root);
+    auto addSubscriber = [&] {
+      auto& subscriber = root.AddComponent<platform::Component>();
+      closing.Subscribe(subscriber, [&] { ++reached; });
+    };
+    if (!c.announcerFirst) addSubscriber();
+    other.AddComponent<Announcer>(closing);
+    if (c.announcerFirst) addSubscriber();
+    Tick();
+
+    runtime.Destroy(root);
+    Tick();
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(closing.SubscriberCount(), 0u);
+  }
+}
+
 TEST_F(EventOwnerTest, UnsubscribeByOwnerRemovesOnlyThatOwner) {
   Event<> event;
   std::vector<std::string> calls;

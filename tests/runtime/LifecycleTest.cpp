@@ -105,6 +105,41 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepCount,
                                            FixedStepCase{"thirtieths", Repeat(1.0 / 30.0, 30), 50}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Reads the frame clock where components read it.
+class ClockReader : public platform::Component {
+ public:
+  double updateTime = 0;
+  float updateDelta = 0, fixedDelta = 0;
+
+ protected:
+  void Update() override {
+    updateTime = GetRuntime().Time();
+    updateDelta = GetRuntime().DeltaTime();
+  }
+  void FixedUpdate() override { fixedDelta = GetRuntime().DeltaTime(); }
+};
+
+TEST_F(LifecycleTest, AStallPlaysAsOneCappedStepForTimeDeltaTimeAndScheduledCalls) {
+  auto& reader = Make("clock").AddComponent<ClockReader>();
+  bool calledEarly = false;
+  Tick(1.0 / 60.0);  // started
+  const double before = runtime.Time();
+  reader.Schedule("half a second on", 0.5, [&] { calledEarly = true; });
+
+  Tick(5.0);  // the app was paused for five seconds
+  EXPECT_DOUBLE_EQ(runtime.Time() - before, platform::Runtime::MaxFrameStep);
+  EXPECT_DOUBLE_EQ(reader.updateTime, runtime.Time());
+  EXPECT_FLOAT_EQ(reader.updateDelta, static_cast<float>(platform::Runtime::MaxFrameStep));
+  EXPECT_FLOAT_EQ(runtime.DeltaTime(), static_cast<float>(platform::Runtime::MaxFrameStep));
+  EXPECT_FLOAT_EQ(reader.fixedDelta, static_cast<float>(platform::Runtime::FixedStep));
+  EXPECT_FALSE(calledEarly) << "a third of a second of play has passed, not five seconds";
+
+  Tick(1.0 / 60.0);
+  EXPECT_NEAR(runtime.Time() - before, platform::Runtime::MaxFrameStep + 1.0 / 60.0, 1e-9);
+  Tick(0.2);
+  EXPECT_TRUE(calledEarly);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndTakesChildren) {
   Object& parent = Make("parent");
   parent.AddComponent<Recorder>(journal, "parent");

@@ -48,7 +48,8 @@ TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::string dataDir = (dir.Path() / "data").string();
   std::vector<std::string> args{
-      TOUCHLINE_SERVER_BINARY, "--port", "0", "--data-dir", dataDir, "--seed", "7"};
+      TOUCHLINE_SERVER_BINARY, "--port", "0", "--data-dir", dataDir, "--seed", "7",
+      "--request-deadline",    "2.5"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -91,11 +91,12 @@ std::string ServerTest::VoteBody(const Fan& fan, const std::string& response,
 }
 
 httplib::Result ServerTest::PostVote(const Fan& fan, const std::string& response,
-                                     const std::string& target, const std::string& base) {
+                                     const std::string& target, const std::string& base,
+                                     std::int64_t tsOffset) {
   const Secrets& secrets = server->GetSecrets();
   const std::string& secret =
       base == "/season" ? secrets.seasonServerSecret : secrets.gameServerSecret;
-  std::string ts = Ts();
+  std::string ts = Ts(tsOffset);
   std::string sign =
       RequestSignature({fan.userName, fan.email, fan.userId, response, target}, secret, ts);
   return Client().Post(base + "/argame2/score?ts=" + ts + "&sign=" + sign,

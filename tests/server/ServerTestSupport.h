@@ -53,7 +53,7 @@ class ServerTest : public ::testing::Test {
                               const std::string& target, bool valid = true);
   // Signs with the module's helper over the vote's field order.
   httplib::Result PostVote(const Fan& fan, const std::string& response, const std::string& target,
-                           const std::string& base = "/game");
+                           const std::string& base = "/game", std::int64_t tsOffset = 0);
   httplib::Result SignedGet(const std::string& path, const std::string& query,
                             std::initializer_list<std::string_view> fields);
   nlohmann::json History(const Fan& fan);

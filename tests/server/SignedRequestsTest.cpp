@@ -120,7 +120,8 @@ class SignedRequestsTest : public ServerTest, public ::testing::WithParamInterfa
 
 TEST_P(SignedRequestsTest, CorrectlySignedRequestIsServed) {
   SignedRequest request = Make();
-  for (std::int64_t offset : {0, -300, 300}) {
+  // Oldest first: a vote signed before the one stored would be refused as a replay.
+  for (std::int64_t offset : {-300, 0, 300}) {
     auto result = Send(request, Ts(offset), Sign(request, Ts(offset)));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << "ts offset " << offset << ": " << result->body;

@@ -1,3 +1,6 @@
+#include <map>
+#include <thread>
+
 #include "module/common/RequestSignature.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -133,6 +136,74 @@ TEST_F(VotesTest, SeasonVoteCountsInTheSeasonFeedOnly) {
   EXPECT_EQ(Votes(SeasonFeed(), seasonTarget, pick), before + 1);
   EXPECT_EQ(Feed(), matchFeed);
   EXPECT_EQ(History(fan), nlohmann::json::object());
+}
+
+TEST_F(VotesTest, ReplayedOlderVoteIsRefusedAndLeavesTheNewerOne) {
+  int firstBefore = Votes(Feed(), target, offered[0]);
+  int secondBefore = Votes(Feed(), target, offered[1]);
+  ASSERT_EQ(PostVote(fan, offered[1], target, "/game", 10)->status, 200);
+
+  auto replayed = PostVote(fan, offered[0], target, "/game", 0);
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->status, 409) << replayed->body;
+  nlohmann::json feed = Feed();
+  EXPECT_EQ(Votes(feed, target, offered[0]), firstBefore);
+  EXPECT_EQ(Votes(feed, target, offered[1]), secondBefore + 1);
+  EXPECT_EQ(History(fan)["scores"][0]["input"], offered[1]);
+
+  // The same time stamp again is a retry or a change of mind within the second: it counts.
+  ASSERT_EQ(PostVote(fan, offered[0], target, "/game", 10)->status, 200);
+  feed = Feed();
+  EXPECT_EQ(Votes(feed, target, offered[0]), firstBefore + 1);
+  EXPECT_EQ(Votes(feed, target, offered[1]), secondBefore);
+  // Another session's older vote is no replay of this one.
+  Fan other{"Other Fan", "other@fans.invalid", "user-43"};
+  EXPECT_EQ(PostVote(other, offered[1], target, "/game", -10)->status, 200);
+}
+
+// Many clients at once, each changing its mind: every session counts once, for its last vote.
+TEST_F(VotesTest, CountsMatchTheStoredVotesAfterAConcurrentRun) {
+  constexpr int Clients = 16;
+  constexpr int SessionsPerClient = 12;
+  nlohmann::json before = Feed();
+  std::vector<std::map<std::string, int>> finalVotes(Clients);
+  std::vector<std::string> failures(Clients);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < Clients; ++c) {
+    clients.emplace_back([&, c] {
+      for (int s = 0; s < SessionsPerClient; ++s) {
+        Fan voter{"Fan " + std::to_string(c) + "-" + std::to_string(s),
+                  "fan" + std::to_string(c) + "-" + std::to_string(s) + "@fans.invalid",
+                  "session-" + std::to_string(c) + "-" + std::to_string(s)};
+        std::string last;
+        for (int change = 0; change <= (c + s) % 3; ++change) {
+          last = offered[static_cast<std::size_t>(c + s + change) % offered.size()];
+          auto result = PostVote(voter, last, target, "/game", change);
+          if (!result || result->status != 200) {
+            failures[static_cast<std::size_t>(c)] = "vote of " + voter.userId + " failed";
+            return;
+          }
+        }
+        ++finalVotes[static_cast<std::size_t>(c)][last];
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  for (const std::string& failure : failures) ASSERT_EQ(failure, "");
+
+  nlohmann::json after = Feed();
+  int added = 0;
+  for (const std::string& response : offered) {
+    int expected = 0;
+    for (const auto& votes : finalVotes) {
+      auto found = votes.find(response);
+      if (found != votes.end()) expected += found->second;
+    }
+    EXPECT_EQ(Votes(after, target, response) - Votes(before, target, response), expected)
+        << response;
+    added += Votes(after, target, response) - Votes(before, target, response);
+  }
+  EXPECT_EQ(added, Clients * SessionsPerClient);
 }
 
 // The module appends query values as they are; a '+' must not turn into a blank.

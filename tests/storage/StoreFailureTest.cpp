@@ -6,6 +6,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
@@ -47,6 +48,7 @@ const OpenCase openCases[] = {
      }},
 };
 
+// A check finds what opening would find, and leaves everything as it was.
 TEST(StoreFailureTest, UnusableFilesGiveAnErrorInsteadOfAStore) {
   for (const OpenCase& openCase : openCases) {
     SCOPED_TRACE(openCase.name);
@@ -54,7 +56,12 @@ TEST(StoreFailureTest, UnusableFilesGiveAnErrorInsteadOfAStore) {
       TempFolder temp;
       auto folder = temp.Path() / "parent" / "data";
       openCase.prepare(folder, PreferenceStore::FileName);
+      const auto before = testing::FolderSnapshot(temp.Path());
       std::string error;
+      EXPECT_FALSE(PreferenceStore::Check(folder, &error));
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(testing::FolderSnapshot(temp.Path()), before) << "the check changed the folder";
+      error.clear();
       EXPECT_EQ(PreferenceStore::Open(folder, &error), nullptr);
       EXPECT_FALSE(error.empty());
     }
@@ -62,11 +69,46 @@ TEST(StoreFailureTest, UnusableFilesGiveAnErrorInsteadOfAStore) {
       TempFolder temp;
       auto folder = temp.Path() / "parent" / "data";
       openCase.prepare(folder, SaveStore::FileName);
+      const auto before = testing::FolderSnapshot(temp.Path());
       std::string error;
+      EXPECT_FALSE(SaveStore::Check(folder, &error));
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(testing::FolderSnapshot(temp.Path()), before) << "the check changed the folder";
+      error.clear();
       EXPECT_EQ(SaveStore::Open(folder, &error), nullptr);
       EXPECT_FALSE(error.empty());
     }
   }
+}
+
+TEST(StoreFailureTest, CheckPassesUsableStoresWithoutTouchingThem) {
+  TempFolder temp;
+  const auto missing = temp.Path() / "not" / "yet";
+  std::string error;
+  EXPECT_TRUE(PreferenceStore::Check(missing, &error)) << error;
+  EXPECT_TRUE(SaveStore::Check(missing, &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "not")) << "the check made the folder";
+
+  const auto folder = temp.Path() / "data";
+  {
+    auto preferences = PreferenceStore::Open(folder, &error);
+    auto saves = SaveStore::Open(folder, &error);
+    ASSERT_TRUE(preferences && saves) << error;
+    ASSERT_TRUE(preferences->SetString("username", "Fan"));
+    ASSERT_TRUE(saves->SaveString("targets", "{}"));
+  }
+  const auto closed = testing::FolderSnapshot(folder);
+  EXPECT_TRUE(PreferenceStore::Check(folder, &error)) << error;
+  EXPECT_TRUE(SaveStore::Check(folder, &error)) << error;
+  EXPECT_EQ(testing::FolderSnapshot(folder), closed);
+
+  // Still open elsewhere (the host), with its log and shared memory beside the file.
+  auto open = SaveStore::Open(folder, &error);
+  ASSERT_NE(open, nullptr) << error;
+  ASSERT_TRUE(open->SaveString("crc", "1"));
+  const auto inUse = testing::FolderSnapshot(folder);
+  EXPECT_TRUE(SaveStore::Check(folder, &error)) << error;
+  EXPECT_EQ(testing::FolderSnapshot(folder), inUse);
 }
 
 // Another process (the host) holding the write lock past the busy timeout.

@@ -2,10 +2,11 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "tests/support/AcceptLoop.h"
 
 namespace touchline::testing {
 
@@ -24,17 +25,12 @@ class LoopbackServer {
 
   httplib::Server& Http() { return server; }
 
-  // False when no port could be had.
+  // False when no port could be had or the server did not come up in time.
   bool Start() {
     port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) return false;
-    thread = std::thread([this] { server.listen_after_bind(); });
-    // stop() only works once the accept loop runs.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server.is_running() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-    }
-    return true;
+    // Enough workers for every request a test holds at once.
+    return RunAcceptLoop(server, thread, 16);
   }
   void Stop() {
     server.stop();

@@ -1,7 +1,6 @@
 #include "module/match/data/DataDispatcher.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataFetcher.h"
+#include "module/match/data/TeamLogoUrl.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/runtime/Runtime.h"
@@ -242,11 +242,7 @@ void DataDispatcher::RequestImage(const std::string& url) {
 }
 
 const std::string& DataDispatcher::LogoUrl(std::string_view teamCode) {
-  logoUrl = GetRuntime().GetContext().Get<Settings>().logoPrefix;
-  for (char c : teamCode) {
-    logoUrl += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  logoUrl += "_dark.png";
+  AssignTeamLogoUrl(logoUrl, GetRuntime().GetContext().Get<Settings>().logoPrefix, teamCode);
   return logoUrl;
 }
 
@@ -279,7 +275,7 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   CurrentlyDownloading(runtime).insert(url);
 
   PendingDownload pending(CurrentlyDownloading(runtime), url);
-  platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().Get(url);
+  platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().GetImage(url);
   pending.Settle();
   if (!reply.Succeeded()) {
     runtime.GetLog().Error("[DataDispatcher] image download failed (" +
@@ -311,7 +307,7 @@ platform::Task DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string 
   Image images[2];
   const std::string* urls[2] = {&bgURL, &instructionURL};
   for (int i = 0; i < 2; ++i) {
-    platform::HttpResponse reply = co_await http.Get(*urls[i]);
+    platform::HttpResponse reply = co_await http.GetImage(*urls[i]);
     if (reply.Succeeded()) images[i] = platform::DecodeImage(reply.Bytes());
     if (!images[i]) {
       runtime.GetLog().Error("[DataDispatcher] background image download failed: " + *urls[i] +

@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "platform/json/JsonField.h"
+#include "platform/json/SharedString.h"
 
 namespace touchline {
 
 // The targets feed (and the season feed, which has the same form). Type names follow the
-// feed's keys, so members of the same name spell their type out in full.
+// feed's keys, so members of the same name spell their type out in full. Texts are
+// SharedStrings: a feed holds thousands of names and URLs.
 
 // The player a response names.
 struct metaData {
-  std::string playerName;
-  std::string playerId;
-  std::string playerNumber;
-  std::string playerImage;
-  std::string playerPosition;
+  platform::SharedString playerName;
+  platform::SharedString playerId;
+  platform::SharedString playerNumber;
+  platform::SharedString playerImage;
+  platform::SharedString playerPosition;
   bool playerEnabled = false;
   bool correct = false;
 
@@ -35,7 +37,7 @@ struct metaData {
 
 // One possible answer of a target.
 struct responses {
-  std::string response;
+  platform::SharedString response;
   int votes = 0;
   touchline::metaData metaData;
 
@@ -49,11 +51,11 @@ struct responses {
 
 // The match a target is about.
 struct targetMetaData {
-  std::string homeTeam;
-  std::string awayTeam;
-  std::string gameId;
+  platform::SharedString homeTeam;
+  platform::SharedString awayTeam;
+  platform::SharedString gameId;
   bool correct = false;
-  std::string title;
+  platform::SharedString title;
 
   static constexpr auto JsonFields() {
     using platform::JsonField;
@@ -67,7 +69,7 @@ struct targetMetaData {
 
 // One prediction question; times are milliseconds since 1970 UTC.
 struct targets {
-  std::string targetName;
+  platform::SharedString targetName;
   double startTime = 0;
   double endTime = 0;
   std::vector<touchline::responses> responses;

@@ -40,7 +40,7 @@ platform::Task ImageDownloader::GetTexture2DFromURL(std::optional<std::string> u
     if (!url || !self) co_return;
   } else if (!UltimateHeadshotLookup(GetRuntime()).contains(*url)) {
     platform::HttpResponse response =
-        co_await GetRuntime().GetSystem<platform::HttpClient>().Get(*url);
+        co_await GetRuntime().GetSystem<platform::HttpClient>().GetImage(*url);
     if (!self) co_return;
     // The error state is not consulted: an error body that is a picture is taken as one, and
     // anything that does not decode (an error page, a cut body) is neither stored nor counted.

@@ -1,0 +1,180 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string_view>
+
+#include "tests/server/ServerTestSupport.h"
+#include "tests/support/TestCertificate.h"
+
+namespace touchline::server::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest a test waits for the server; far above any deadline it sets.
+constexpr auto Bound = std::chrono::seconds(20);
+constexpr std::string_view PartialHead = "GET /files/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-";
+
+// A client on a bare socket, so that it can send a request as slowly as it likes.
+class RawClient {
+ public:
+  explicit RawClient(int port) : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { ::close(socket); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool Connected() const { return connected; }
+  bool Send(std::string_view bytes) {
+    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // Waits up to `wait` for the server to answer or close; false when it did neither. Whatever
+  // it sent is added to `answer`; `closed` tells whether it has closed.
+  bool Await(std::chrono::milliseconds wait) {
+    pollfd entry{socket, POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return false;
+    char buffer[4096];
+    ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+    if (count > 0) {
+      answer.append(buffer, static_cast<std::size_t>(count));
+    } else {
+      closed = true;
+    }
+    return true;
+  }
+  // Reads until the server closes, within the bound.
+  bool AwaitClose() {
+    const auto limit = Clock::now() + Bound;
+    while (!closed && Clock::now() < limit) Await(std::chrono::milliseconds(100));
+    return closed;
+  }
+
+  std::string answer;
+  bool closed = false;
+
+ private:
+  int socket;
+  bool connected = false;
+};
+
+class SlowClientTest : public ServerTest {
+ public:
+  void WithDeadline(std::chrono::milliseconds deadline) {
+    ServerOptions options = BaseOptions();
+    options.requestDeadline = deadline;
+    Restart(options);
+  }
+};
+
+TEST_F(SlowClientTest, RequestDrippedPastTheDeadlineIsClosedWithoutAnAnswer) {
+  constexpr auto Deadline = std::chrono::milliseconds(400);
+  WithDeadline(Deadline);
+  platform::LogCapture capture(log);
+  RawClient client(server->Port());
+  ASSERT_TRUE(client.Connected());
+  const auto start = Clock::now();
+  // A byte every 50 ms: each read sees progress, only the whole request is late.
+  std::size_t sent = 0;
+  while (!client.closed && Clock::now() - start < Bound) {
+    if (!client.Await(std::chrono::milliseconds(50))) {
+      client.Send(std::string_view("abcdefghijklmnopqrstuvwxyz").substr(sent++ % 26, 1));
+    }
+  }
+  ASSERT_TRUE(client.closed) << "still open after the bound";
+  EXPECT_GE(Clock::now() - start, Deadline) << "closed before its deadline";
+  EXPECT_EQ(client.answer, "");
+  EXPECT_TRUE(capture.Contains(platform::Log::Level::Warning, "did not arrive within 0.4 s"));
+}
+
+TEST_F(SlowClientTest, RequestSentInPiecesBeforeTheDeadlineIsAnswered) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+  };
+  const std::string auth = "Authorization: Bearer " + server->AdminToken() + "\r\n";
+  const std::string fault = R"({"path":"/files/x","kind":"drop"})";
+  const Case cases[] = {
+      {"head in pieces", {"GET /files/config.json HTTP/1.1\r\nHo", "st: a\r\n", "\r\n"}},
+      {"body by length",
+       {"POST /admin/faults HTTP/1.1\r\n" + auth +
+            "Content-Length: " + std::to_string(fault.size()) + "\r\n\r\n" + fault.substr(0, 5),
+        fault.substr(5)}},
+      {"chunked body",
+       {"POST /admin/faults HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n5\r\n" +
+            fault.substr(0, 5),
+        "\r\n1c\r\n" + fault.substr(5) + "\r", "\n0\r\n\r\n"}},
+  };
+  for (const Case& c : cases) {
+    RawClient client(server->Port());
+    ASSERT_TRUE(client.Connected());
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+      ASSERT_TRUE(client.Send(c.pieces[i])) << c.what;
+      // The pause makes each piece arrive on its own; the request is not whole yet.
+      if (i + 1 < c.pieces.size()) {
+        EXPECT_FALSE(client.Await(std::chrono::milliseconds(30))) << c.what << ": answered early";
+      }
+    }
+    EXPECT_TRUE(client.AwaitClose()) << c.what;
+    EXPECT_TRUE(client.answer.starts_with("HTTP/1.1 200")) << c.what << ": " << client.answer;
+  }
+}
+
+// Each connection that never completes its request keeps only a socket, not a worker: far more
+// of them than the server has workers leave everyone else served at once.
+TEST_F(SlowClientTest, FourHundredDrippingConnectionsLeaveANormalRequestAnswered) {
+  std::vector<std::unique_ptr<RawClient>> drippers;
+  for (int i = 0; i < 400; ++i) {
+    drippers.push_back(std::make_unique<RawClient>(server->Port()));
+    ASSERT_TRUE(drippers.back()->Connected()) << i;
+    ASSERT_TRUE(drippers.back()->Send(PartialHead));
+  }
+  for (auto& dripper : drippers) ASSERT_TRUE(dripper->Send("a"));
+
+  httplib::Client client("127.0.0.1", server->Port());
+  client.set_connection_timeout(1);
+  client.set_read_timeout(1);
+  auto answered = client.Get("/files/config.json");
+  ASSERT_TRUE(answered) << httplib::to_string(answered.error());
+  EXPECT_EQ(answered->status, 200);
+  for (auto& dripper : drippers) {
+    EXPECT_FALSE(dripper->Await(std::chrono::milliseconds(0))) << "a dripper was answered";
+  }
+}
+
+TEST_F(SlowClientTest, TlsClientStalledInItsHandshakeIsClosedWhileOthersAreServed) {
+  const auto made = touchline::testing::MakeSelfSigned(dataDir->Path(), "server", "IP:127.0.0.1");
+  ASSERT_FALSE(made.certPath.empty());
+  ServerOptions options = BaseOptions();
+  options.tlsCert = made.certPath;
+  options.tlsKey = made.keyPath;
+  options.requestDeadline = std::chrono::milliseconds(500);
+  Restart(options);
+
+  RawClient stalled(server->Port());
+  ASSERT_TRUE(stalled.Connected());
+  ASSERT_TRUE(stalled.Send(std::string_view("\x16\x03\x01", 3)));  // a record header, no more
+
+  httplib::SSLClient client("127.0.0.1", server->Port());
+  client.set_ca_cert_path(made.certPath.c_str());
+  client.enable_server_certificate_verification(true);
+  client.set_read_timeout(5);
+  auto answered = client.Get("/files/config.json");
+  ASSERT_TRUE(answered) << httplib::to_string(answered.error());
+  EXPECT_EQ(answered->status, 200);
+
+  EXPECT_TRUE(stalled.AwaitClose());
+  EXPECT_EQ(stalled.answer, "");
+}
+
+}  // namespace
+}  // namespace touchline::server::testing
