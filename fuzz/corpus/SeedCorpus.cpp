@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed inputs into <folder>/<fuzzer name>/: valid pictures of every kind the
-// decoders take, short clips and real documents, so that mutations start deep inside the decoders instead
-// of at their signature checks.
+// decoders take, short clips and real documents, so that mutations start deep inside the decoders
+// instead of at their signature checks.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
