@@ -33,6 +33,8 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
   settings.sponsorLinkUrl = files + "/pages/sponsor.html";
+  settings.seasonBackgroundUrl = files + "/img/season/background.png";
+  settings.seasonInstructionsUrl = files + "/img/season/instructions.png";
   settings.routes = StandardRoutes();
   return settings;
 }

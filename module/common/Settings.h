@@ -49,6 +49,8 @@ struct Settings {
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
+  std::string seasonBackgroundUrl;     // the season vote's background picture
+  std::string seasonInstructionsUrl;   // the season vote's instruction picture
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
   std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
@@ -70,6 +72,8 @@ struct Settings {
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
+                      JsonField{"seasonBackgroundUrl", &Settings::seasonBackgroundUrl},
+                      JsonField{"seasonInstructionsUrl", &Settings::seasonInstructionsUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
                       JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},

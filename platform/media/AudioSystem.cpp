@@ -34,7 +34,6 @@ void AudioSystem::LateStep(float deltaTime) {
     peak = std::max(peak, std::fabs(sample));
   }
   lastPeak = peak;
-  mixedFrames += frames;
   if (sink) sink->Write(mix);
 }
 

@@ -43,8 +43,7 @@ class AudioSystem final : public RuntimeSystem {
 
   void LateStep(float deltaTime) override;
 
-  // Stereo frames mixed over the run, and the loudest sample of the last frame's mix.
-  std::uint64_t MixedFrames() const { return mixedFrames; }
+  // The loudest sample of the last frame's mix.
   float LastPeak() const { return lastPeak; }
 
  private:
@@ -53,7 +52,6 @@ class AudioSystem final : public RuntimeSystem {
   std::vector<AudioVoice*> snapshot;
   std::vector<float> mix;
   double owedFrames = 0;
-  std::uint64_t mixedFrames = 0;
   float lastPeak = 0;
 };
 

@@ -86,7 +86,6 @@ MediaCache::FetchId MediaCache::Fetch(const std::string& url, Done done) {
   auto [found, isNew] = inFlight.try_emplace(url);
   found->second.waiters.push_back({id, std::move(done)});
   if (isNew) {
-    ++downloads;
     std::weak_ptr<bool> watch = alive;
     found->second.transfer =
         runtime.GetSystem<HttpClient>().Send(url, {}, [this, watch, url](HttpResponse response) {

@@ -43,7 +43,6 @@ class MediaCache final : public RuntimeSystem {
   // Where `url`'s file is, or would be, kept.
   std::filesystem::path FileFor(const std::string& url);
   const std::filesystem::path& Folder();
-  std::size_t Downloads() const { return downloads; }
 
  private:
   struct Waiter {
@@ -68,7 +67,6 @@ class MediaCache final : public RuntimeSystem {
   // Fetches whose `done` has yet to run.
   std::set<FetchId> live;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  std::size_t downloads = 0;
 };
 
 }  // namespace touchline::platform

@@ -10,6 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClipsChildren.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -52,10 +53,22 @@ bool BlocksHere(const Object& object) {
   return true;
 }
 
+// Children drawn only inside this element's rect can only be hit there.
+bool HidesChildrenAt(const Object& object, Vector2 point) {
+  for (const auto& component : object.Components()) {
+    if (component->IsDestroyed() || !component->Enabled()) continue;
+    if (dynamic_cast<const ClipsChildren*>(component.get()) == nullptr) continue;
+    auto* rect = object.GetComponent<RectTransform>();
+    return rect != nullptr && !rect->ContainsWorldPoint(point);
+  }
+  return false;
+}
+
 // Depth first in draw order, so the last hit is the topmost.
 void Raycast(Object& object, Vector2 point, Object*& top) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed() || !BlocksHere(object)) return;
   if (CatchesTaps(object, point)) top = &object;
+  if (HidesChildrenAt(object, point)) return;
   for (Object* child : object.Children()) Raycast(*child, point, top);
 }
 

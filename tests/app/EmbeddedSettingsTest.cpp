@@ -25,6 +25,7 @@ TEST(EmbeddedSettings, EveryUrlOfTheServerRootIsServed) {
         settings.goalOfTheSeasonFeedUrl, settings.loadingPlaceholderUrl,
         settings.headshotPlaceholderUrl, settings.multipleWinnersIconUrl,
         settings.logoPrefix + "hrb_dark.png", settings.sponsorLinkUrl,
+        settings.seasonBackgroundUrl, settings.seasonInstructionsUrl,
         settings.seasonServerUrl + "/argame2/brindles/questions?v=2"}) {
     ASSERT_EQ(url.rfind(root, 0), 0u) << url;
     const auto response = client.Get(url.substr(root.size()));

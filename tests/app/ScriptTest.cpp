@@ -17,10 +17,10 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   std::string error;
   const auto commands = ParseScript(
       "wait 0.5\n\n# note\ntap 10 20\ntap Start\ndrag 1 2 30 -40 5\nkey escape\ndump\n"
-      "key shift+tab\nscreenshot shot.png\nkey left\n",
+      "key shift+tab\nscreenshot shot.png\nkey left\nkey up\n",
       &error);
   ASSERT_TRUE(commands) << error;
-  ASSERT_EQ(commands->size(), 9u);
+  ASSERT_EQ(commands->size(), 10u);
   EXPECT_EQ((*commands)[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_EQ((*commands)[1].kind, ScriptCommand::Kind::TapAt);
   EXPECT_EQ((*commands)[2].objectName, "Start");
@@ -31,6 +31,7 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[7].kind, ScriptCommand::Kind::Screenshot);
   EXPECT_EQ((*commands)[7].objectName, "shot.png");
   EXPECT_EQ((*commands)[8].key, platform::KeyCode::Left);
+  EXPECT_EQ((*commands)[9].key, platform::KeyCode::Up);
 
   for (const char* bad :
        {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",
