@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/window/HeadlessContext.h"
+#include "platform/window/SdlAudioSink.h"
 #include "platform/window/SdlWindow.h"
 
 namespace touchline::app {
@@ -31,6 +32,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platfor
     } else if (auto opened =
                    platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, &why)) {
       made->window = std::move(opened);
+      // A window without sound still plays: the mixer then runs silent.
+      std::string noSound;
+      made->sound = platform::SdlAudioSink::Open(&noSound);
+      if (!made->sound) programLog.Info(noSound);
       // The screen is the window's from here on.
       made->screen = {made->window->DrawableWidth(), made->window->DrawableHeight()};
     } else if (why.starts_with("no window")) {
@@ -52,6 +57,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platfor
 platform::GraphicsContext* FrontEnd::Context() const {
   if (window) return window.get();
   return headless.get();
+}
+
+platform::AudioSink* FrontEnd::Sound() const {
+  return sound.get();
 }
 
 void FrontEnd::Bind(Module& opened) {

@@ -12,8 +12,10 @@ class Module;
 }
 
 namespace touchline::platform {
+class AudioSink;
 class GraphicsContext;
 class Log;
+class SdlAudioSink;
 class SdlWindow;
 class Texture2D;
 }  // namespace touchline::platform
@@ -25,10 +27,10 @@ struct FrontEndOptions {
   bool pictures = false;  // screenshots will be asked for
 };
 
-// What a person sees of a run: either the window (mouse as the finger, Escape as the back key,
-// Tab and Return for the focus ring) or, when pictures are wanted without one, a headless GL
-// context. A run that is neither seen nor pictured makes no GL context at all. The module is
-// opened on it and bound to it afterwards.
+// What a person sees and hears of a run: either the window (mouse as the finger, Escape as the
+// back key, Tab and Return for the focus ring, the sound on the audio device) or, when pictures are
+// wanted without one, a headless GL context. A run that is neither seen nor pictured makes no GL
+// context at all. The module is opened on it and bound to it afterwards.
 class FrontEnd {
  public:
   // Nothing and the reason when a wanted GL context fails.
@@ -41,6 +43,8 @@ class FrontEnd {
   bool Windowed() const { return window != nullptr; }
   // Where the module draws; null when the run is not drawn.
   platform::GraphicsContext* Context() const;
+  // Where the module's sound goes: the window's audio device; null (silent) without one.
+  platform::AudioSink* Sound() const;
   // The screen the run starts on: the window's drawable, else the one asked for.
   platform::Screen StartScreen() const { return screen; }
   // The module this front end feeds and pictures from now on.
@@ -67,6 +71,7 @@ class FrontEnd {
   Module* module = nullptr;
   platform::Screen screen;
   std::unique_ptr<platform::SdlWindow> window;
+  std::unique_ptr<platform::SdlAudioSink> sound;
   std::unique_ptr<platform::GraphicsContext> headless;
   bool picturesFailed = false;
   std::uint64_t frames = 0;

@@ -217,6 +217,7 @@ std::optional<std::string> ModuleRun::OpenModule() {
   moduleOptions.screenHeight = frontEnd->StartScreen().height;
   moduleOptions.graphics = frontEnd->Context();
   moduleOptions.drawEveryFrame = frontEnd->Windowed();
+  moduleOptions.sound = frontEnd->Sound();
   moduleOptions.artFolder = options.assetsDir.value_or("");
   moduleOptions.fontsFolder = options.fontsDir.value_or("");
   moduleOptions.clock = &clock;

@@ -36,7 +36,8 @@ set(TOUCHLINE_PACKAGE_FINDS
     "SDL2::SDL2|find_dependency(SDL2)"
     "PkgConfig::SPNG|touchline_find_pkg_config(SPNG spng)"
     "PkgConfig::HARFBUZZ|touchline_find_pkg_config(HARFBUZZ harfbuzz)"
-    "PkgConfig::RSVG|touchline_find_pkg_config(RSVG librsvg-2.0)")
+    "PkgConfig::RSVG|touchline_find_pkg_config(RSVG librsvg-2.0)"
+    "PkgConfig::FFMPEG|touchline_find_pkg_config(FFMPEG libavformat libavcodec libavutil libswscale libswresample)")
 
 # The touchline libraries `target` links, itself included, and the third-party targets they link.
 function(touchline_link_closure target libraries_out imported_out)

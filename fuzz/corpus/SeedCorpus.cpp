@@ -1,15 +1,19 @@
 // Writes the fuzzers' seed inputs into <folder>/<fuzzer name>/: valid pictures of every kind the
-// decoders take and real documents, so that mutations start deep inside the decoders instead
-// of at their signature checks.
+// decoders take, short clips and real documents, so that mutations start deep inside the decoders
+// instead of at their signature checks.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/bundles/BundleArchiveWriter.h"
+#include "platform/media/ClipEncoder.h"
 #include "platform/render/PngCodec.h"
 #include "server/ConfigDocuments.h"
 #include "server/Documents.h"
@@ -201,6 +205,39 @@ void WriteBundles(Corpus& corpus) {
   }
 }
 
+// Short clips as the media encoder writes them: pictures alone, pictures with sound, sound alone.
+void WriteClips(Corpus& corpus) {
+  const auto paint = [](int index, double, std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+      rgba[i] = static_cast<std::uint8_t>(
+          i % 4 == 3 ? 255 : i * 5 + static_cast<std::size_t>(index) * 40);
+    }
+  };
+  const auto tone = [](double time, int channel) {
+    return static_cast<float>(0.4 * std::sin(6.2832 * (440 + 110 * channel) * time));
+  };
+  struct Clip {
+    const char* name;
+    bool pictures, sound;
+  } clips[] = {{"pictures.mp4", true, false},
+               {"pictures-sound.mp4", true, true},
+               {"sound.m4a", false, true}};
+  for (const Clip& clip : clips) {
+    touchline::platform::ClipSpec spec;
+    spec.width = 32;
+    spec.height = 16;
+    spec.framesPerSecond = 5;
+    spec.seconds = 0.6;
+    spec.videoBitRate = 50'000;
+    if (clip.pictures) spec.paint = paint;
+    if (clip.sound) spec.sound = tone;
+    std::string error;
+    const auto bytes = touchline::platform::EncodeClip(spec, &error);
+    if (bytes.empty()) throw std::runtime_error(error);
+    corpus.Write(clip.name, bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,10 +257,13 @@ int main(int argc, char** argv) {
     WriteVectorStrings(vectors);
     Corpus bundles(root, "bundle_archive");
     WriteBundles(bundles);
+    Corpus clips(root, "media_demux");
+    WriteClips(clips);
     std::printf(
-        "seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings, %d archives\n",
+        "seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings, %d archives, %d "
+        "clips\n",
         root.c_str(), png.Written(), jpeg.Written(), json.Written(), vectors.Written(),
-        bundles.Written());
+        bundles.Written(), clips.Written());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_fuzz_corpus: %s\n", e.what());
     return 1;

@@ -7,6 +7,8 @@
 #include "platform/bundles/BundleSettings.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/host/HostConnection.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/media/MediaSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/FontFiles.h"
 #include "platform/render/RenderSystem.h"
@@ -40,6 +42,7 @@ Module::~Module() {
   runtime.Shutdown();
   // The renderer's GL objects go while the host's context is still there.
   if (auto* render = runtime.FindSystem<platform::RenderSystem>()) render->Detach();
+  if (auto* mixer = runtime.FindSystem<platform::AudioSystem>()) mixer->SetSink(nullptr);
 }
 
 std::unique_ptr<Module> Module::Open(ModuleOptions options, std::string* error) {
@@ -67,6 +70,8 @@ std::unique_ptr<Module> Module::Open(ModuleOptions options, std::string* error) 
   platform::KeyboardFocus& focus = runtime.GetSystem<platform::KeyboardFocus>();
   focus.ringSprite = art.Get("focus_ring");
   focus.ringColor = Look::Gold;
+
+  if (o.sound != nullptr) runtime.GetSystem<platform::AudioSystem>().SetSink(o.sound);
 
   if (o.graphics != nullptr) {
     const auto fonts = platform::FindFontFiles(o.fontsFolder, error);
@@ -114,6 +119,8 @@ bool Module::Start(Settings settings, std::shared_ptr<platform::PreferenceStore>
   if (!stores.saves) return false;
   runtime.GetContext().Get<platform::Stores>() = std::move(stores);
   runtime.GetContext().Get<platform::BundleSettings>().cacheFolder = folder / "bundles";
+  // Videos and sounds are kept beside them, so a second run plays them without fetching.
+  runtime.GetContext().Get<platform::MediaSettings>().cacheFolder = folder / "media";
 
   platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();

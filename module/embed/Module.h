@@ -14,6 +14,7 @@
 #include "platform/runtime/Log.h"
 
 namespace touchline::platform {
+class AudioSink;
 class GraphicsContext;
 class PreferenceStore;
 class Runtime;
@@ -36,6 +37,9 @@ struct ModuleOptions {
   platform::GraphicsContext* graphics = nullptr;
   // Draw every frame (a window), or only the frames a picture is taken of (offscreen).
   bool drawEveryFrame = true;
+  // Where the module's sound goes (the host's audio device), kept alive by the host until the
+  // module is gone; null: silent, the sound still mixed on the frames' time.
+  platform::AudioSink* sound = nullptr;
   // A folder of SVG art in place of the module's own, which is compiled in.
   std::filesystem::path artFolder;
   // A folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: fontconfig. Read only

@@ -20,6 +20,7 @@
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
 #include "module/scenes/PortalState.h"
+#include "module/scenes/PortalWorld.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,7 +38,6 @@ namespace touchline::scenes {
 using ARPortalSubmodule::Config;
 using ARPortalSubmodule::CustomUI;
 using ARPortalSubmodule::HintScreen;
-using ARPortalSubmodule::hotspotComponent;
 using ARPortalSubmodule::ImageDownloader;
 using ARPortalSubmodule::LoadingScreen;
 using ARPortalSubmodule::NativeAnalytics;
@@ -55,36 +55,6 @@ constexpr platform::Color32 MutedDot{0x9A, 0xA5, 0xB1, 0xff};
 
 constexpr const char* HintText = "Point your camera at the floor and move it slowly";
 constexpr int HintFrames = 8;
-
-// Until the sky dome and the hotspots have components of their own, the scene asks for their
-// start-up pictures itself: the loading panel waits for them.
-class DomeAndHotspotPictures : public platform::Component {
- public:
-  ServerLoadImage* dome = nullptr;
-
-  std::string_view TypeName() const override { return "DomeAndHotspotPictures"; }
-
- protected:
-  void Start() override {
-    if (Config* config = Config::Instance(GetRuntime())) {
-      config->ConfigReady.Subscribe(*this, [this] { Request(); });
-    }
-  }
-
- private:
-  void Request() {
-    const Config* config = Config::Instance(GetRuntime());
-    ImageDownloader* downloader = ImageDownloader::Instance(GetRuntime());
-    if (config == nullptr || !config->ConfigModel || downloader == nullptr) return;
-    const ARPortalSubmodule::portal& portal = config->ConfigModel->portal;
-    if (!portal.isSkydomeVideo && dome != nullptr)
-      dome->SetAsserUrl3D(portal.skydomeImage, "_MainTex");
-    if (!portal.isHotSpots) return;
-    for (const hotspotComponent& hotspot : portal.hotspots) {
-      if (hotspot.contentType == "image") downloader->DownloadTexture2DFromURL(hotspot.imageURL);
-    }
-  }
-};
 
 // The scanning hint: a ring of dots with one gold dot going round, a frame per position.
 std::vector<std::shared_ptr<const platform::Sprite>> ScanningFrames() {
@@ -194,13 +164,6 @@ Object& MakeHeader(Object& canvas) {
   return header;
 }
 
-std::shared_ptr<platform::Material> MakeMaterial(std::string name) {
-  auto material = std::make_shared<platform::Material>();
-  material->name = std::move(name);
-  material->SetTexture("_MainTex", nullptr);
-  return material;
-}
-
 }  // namespace
 
 void BuildPortalScene(platform::Runtime& runtime) {
@@ -213,22 +176,9 @@ void BuildPortalScene(platform::Runtime& runtime) {
   runtime.CreateObject("NativeAnalytics").AddComponent<NativeAnalytics>();
   const Fallbacks fallbacks;
 
-  // The portal's 3D side: the door, whose texture arrives through a hidden picture, and the
-  // dome, which shows the sky picture through its own material.
-  Object& world = runtime.CreateObject("PortalWorld");
-  Object& door = runtime.CreateObject("PortalDoor", &world);
-  auto& doorRenderer = door.AddComponent<platform::MeshRenderer>();
-  doorRenderer.SetSharedMaterial(MakeMaterial("PortalDoor"));
-  Object& dome = runtime.CreateObject("SkyDome", &world);
-  dome.SetTag("skydome");
-  std::shared_ptr<platform::Material> domeMaterial = MakeMaterial("Skydome");
-  domeMaterial->SetFloat("_Opacity", 0);
-  domeMaterial->SetInt("_StencilComp", 3);
-  dome.AddComponent<platform::MeshRenderer>().SetSharedMaterial(domeMaterial);
-  auto& domePicture = dome.AddComponent<ServerLoadImage>();
-  domePicture.offlineMode = false;
-  runtime.CreateObject("StartUpPictures").AddComponent<DomeAndHotspotPictures>().dome =
-      &domePicture;
+  // The portal's 3D side: the tracked room, the portal with its door (whose texture arrives
+  // through a hidden picture) and the sky dome with its hotspots.
+  const PortalWorld world = BuildPortalWorld(runtime);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
 
@@ -294,7 +244,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
   placeholderPicture.offlineMode = false;
   mediator.portalDoorPlaceHolderImage = &placeholderPicture;
   mediator.portalDoorPlaceHolderObject = &placeholder;
-  mediator.portalDoorMeshRenderer = &doorRenderer;
+  mediator.portalDoorMeshRenderer = world.doorRenderer;
 
   back.Clicked.Subscribe(mediator, [&mediator] { mediator.Back(); });
   canvas.AddComponent<BackKeyHandler>().OnBack = [&mediator] { mediator.Back(); };

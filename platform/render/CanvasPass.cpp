@@ -14,8 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -55,7 +55,8 @@ void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
     clips.clear();
     if (ui) {
       for (Canvas* canvas : ui->CanvasesInDrawOrder()) {
-        if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
+        // Canvases in world space are drawn by the cameras that see them.
+        if (canvas->IsRoot() && canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace()) {
           canvas->FitToScreen(runtime.GetScreen());
           Walk(canvas->GetObject(), 1, {});
         }

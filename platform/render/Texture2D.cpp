@@ -9,6 +9,13 @@ Texture2D::Texture2D(int columns, int rows)
       height(std::max(rows, 0)),
       pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
 
+void Texture2D::Resize(int columns, int rows) {
+  width = std::max(columns, 0);
+  height = std::max(rows, 0);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  ++version;
+}
+
 void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (!Contains(x, y)) return;
   ++version;

@@ -28,6 +28,9 @@ class Texture2D : public Asset {
   }
   std::span<const std::uint8_t> Pixels() const { return pixels; }
 
+  // A new size, all transparent black (a video's pictures changing size).
+  void Resize(int width, int height);
+
   // Out-of-range coordinates are ignored by SetPixel and read as transparent black.
   void SetPixel(int x, int y, Color32 c);
   Color32 GetPixel(int x, int y) const;

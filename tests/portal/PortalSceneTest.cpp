@@ -70,7 +70,10 @@ TEST_F(PortalSceneTest, LoadingThenSplashThenInstructionsUntilNextThenTheScannin
   EXPECT_EQ(Opacity("HintScreen"), 1);
   EXPECT_TRUE(Find<ARPortalSubmodule::HintScreen>("HintScreen").IsAnimating());
 
-  const platform::Material& door = Find<platform::MeshRenderer>("PortalDoor").GetMaterial();
+  // The door is part of the portal, which waits inactive until it is placed.
+  const platform::Material& door =
+      FindInSceneAt<platform::MeshRenderer>(runtime, "PlanelessPortal/HexParent/PortalDoor")
+          .GetMaterial();
   ASSERT_NE(door.GetTexture("_MainTex"), nullptr);
   EXPECT_EQ(door.GetTexture("_MainTex")->name, PortalConfig().ConfigModel->portal.portalDoor);
   EXPECT_TRUE(door.IsKeywordEnabled("_NORMALMAP"));

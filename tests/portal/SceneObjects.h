@@ -22,4 +22,18 @@ T& FindInScene(platform::Runtime& runtime, std::string_view name) {
   return *found;
 }
 
+// The component T of the object at `path` ("Root/Child/..."), whether active or not.
+template <class T>
+T& FindInSceneAt(platform::Runtime& runtime, std::string_view path) {
+  const std::string_view rootName = path.substr(0, path.find('/'));
+  for (platform::Object* root : runtime.RootObjects()) {
+    if (root->Name() != rootName) continue;
+    platform::Object* object =
+        rootName.size() == path.size() ? root : root->Find(path.substr(rootName.size() + 1));
+    if (T* found = object ? object->GetComponent<T>() : nullptr) return *found;
+  }
+  ADD_FAILURE() << "the scene has no " << path;
+  std::abort();
+}
+
 }  // namespace touchline::testing
