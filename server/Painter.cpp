@@ -1,6 +1,9 @@
 #include "server/Painter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "server/BitmapFont.h"
 
@@ -13,21 +16,35 @@ std::uint8_t Mix(std::uint8_t from, std::uint8_t to, int step, int steps) {
 
 }  // namespace
 
+// Rows are written as runs of pixels: a picture is drawn on its first request, while the
+// client waits.
 void Painter::FillRect(int x, int y, int width, int height, Color32 color) {
-  int left = std::max(x, 0);
-  int top = std::max(y, 0);
-  int right = std::min(x + width, texture.Width());
-  int bottom = std::min(y + height, texture.Height());
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min(x + width, texture.Width());
+  const int bottom = std::min(y + height, texture.Height());
+  if (left >= right || top >= bottom) return;
+  const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+  std::span<std::uint8_t> pixels = texture.Pixels();
+  const auto stride = static_cast<std::size_t>(texture.Width()) * 4;
   for (int row = top; row < bottom; ++row) {
-    for (int column = left; column < right; ++column) texture.SetPixel(column, row, color);
+    std::uint8_t* at =
+        pixels.data() + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(left) * 4;
+    for (int column = left; column < right; ++column, at += 4) std::memcpy(at, pixel, 4);
   }
 }
 
 void Painter::FillCircle(int centerX, int centerY, int radius, Color32 color) {
+  // Each row's run: the widest half-width whose square fits beside dy's.
+  int halfWidth = 0;
   for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      if (dx * dx + dy * dy <= radius * radius) texture.SetPixel(centerX + dx, centerY + dy, color);
+    const int room = radius * radius - dy * dy;
+    if (dy <= 0) {
+      while ((halfWidth + 1) * (halfWidth + 1) <= room) ++halfWidth;
+    } else {
+      while (halfWidth * halfWidth > room) --halfWidth;
     }
+    FillRect(centerX - halfWidth, centerY + dy, 2 * halfWidth + 1, 1, color);
   }
 }
 

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "platform/json/JsonField.h"
+#include "platform/json/JsonFiller.h"
 #include "platform/json/JsonResult.h"
-#include "platform/json/JsonSchema.h"
+#include "platform/json/JsonTape.h"
+#include "platform/json/SharedString.h"
 
 namespace touchline::platform {
 
@@ -26,7 +28,12 @@ class JsonParser {
   template <JsonRecord T>
   JsonResult<T> Parse(std::string_view text) {
     JsonResult<T> result;
-    result.Status = ParseInto(text, JsonSchemaOf<T>(), &result.Value, result.Error);
+    result.Status = ParseTape(text, result.Error);
+    // A root that is not an object leaves the record untouched and is no document.
+    if (result.Status == JsonStatus::Ok &&
+        !JsonFiller<T>::Fill(Tape(), Strings(), JsonTape::Root, result.Value)) {
+      result.Status = JsonStatus::NoDocument;
+    }
     return result;
   }
 
@@ -34,10 +41,10 @@ class JsonParser {
   bool IsDocument(std::string_view text);
 
  private:
-  // Fills `record`, described by `schema`, from `text`. A root that is not an object leaves it
-  // untouched and is no document.
-  JsonStatus ParseInto(std::string_view text, const JsonSchema& schema, void* record,
-                       std::string& error);
+  // Parses `text`; when it is JSON, Tape() holds it until the next parse.
+  JsonStatus ParseTape(std::string_view text, std::string& error);
+  JsonTape Tape() const;
+  SharedStringArena& Strings();
 
   struct Engine;
   std::unique_ptr<Engine> engine;

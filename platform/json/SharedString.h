@@ -151,7 +151,7 @@ class SharedString {
     std::memcpy(raw, other.raw, sizeof raw);
     std::memset(other.raw, 0, sizeof other.raw);
   }
-  void Release() noexcept {
+  [[gnu::always_inline]] void Release() noexcept {
     if (IsShared()) DropReference(Block());
   }
   void SetInline(std::string_view value) noexcept {
@@ -160,7 +160,8 @@ class SharedString {
     raw[value.size()] = '\0';
     raw[TagAt] = static_cast<unsigned char>(value.size());
   }
-  void Adopt(detail::SharedStringBlock* block, const char* bytes, size_type size) noexcept {
+  [[gnu::always_inline]] void Adopt(detail::SharedStringBlock* block, const char* bytes,
+                                    size_type size) noexcept {
     Release();
     Put(DataAt, bytes);
     Put(BlockAt, block);
@@ -229,7 +230,7 @@ class SharedStringArena {
       target.raw[SharedString::TagAt] = static_cast<unsigned char>(size);
     } else if (size < PaddedRead && PaddedRead <= static_cast<std::size_t>(end - next)) {
       char* bytes = next;
-      std::memcpy(bytes, value.data(), PaddedRead);
+      CopyPadded(bytes, value.data());
       bytes[size] = '\0';
       next += size + 1;
       ++handedOut;
@@ -253,6 +254,15 @@ class SharedStringArena {
   // block early; it gives back what its strings did not take when it moves on.
   static constexpr std::uint64_t HeldReferences = std::uint64_t{1} << 62;
 
+  // PaddedRead bytes as four 16-byte moves: g++ makes one memcpy of them a `rep movs`, whose
+  // start-up costs more than the copy.
+  [[gnu::always_inline]] static void CopyPadded(char* to, const char* from) noexcept {
+    static_assert(PaddedRead == 64);
+    std::memcpy(to, from, 16);
+    std::memcpy(to + 16, from + 16, 16);
+    std::memcpy(to + 32, from + 32, 16);
+    std::memcpy(to + 48, from + 48, 16);
+  }
   void AssignLong(SharedString& target, std::string_view value);
   void Retire() noexcept;
 
