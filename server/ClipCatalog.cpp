@@ -5,10 +5,10 @@
 namespace touchline::server {
 
 ClipCatalog::ClipCatalog() {
-  entries["video/portal-ring.mp4"].spec = PortalRingClip;
-  entries["video/sky.mp4"].spec = SkyDomeClip;
-  entries["video/hotspot.mp4"].spec = HotspotClip;
-  entries["audio/portal-ambience.m4a"].spec = AmbienceClip;
+  entries["video/portal-ring.mp4"].recipe = PortalRingClip;
+  entries["video/sky.mp4"].recipe = SkyDomeClip;
+  entries["video/hotspot.mp4"].recipe = HotspotClip;
+  entries["audio/portal-ambience.m4a"].recipe = AmbienceClip;
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> ClipCatalog::Find(const std::string& path) {
@@ -18,7 +18,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> ClipCatalog::Find(const std::st
   Entry& entry = found->second;
   if (!entry.bytes) {
     std::string error;
-    auto encoded = platform::EncodeClip(entry.spec(), &error);
+    auto encoded = platform::EncodeClip(entry.recipe(), &error);
     if (encoded.empty()) return nullptr;
     entry.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
   }

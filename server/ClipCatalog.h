@@ -25,7 +25,7 @@ class ClipCatalog {
 
  private:
   struct Entry {
-    std::function<platform::ClipSpec()> spec;
+    std::function<platform::ClipRecipe()> recipe;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   };
 

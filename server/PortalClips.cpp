@@ -53,13 +53,13 @@ double Chime(double time, double start, double frequency) {
 
 }  // namespace
 
-platform::ClipSpec PortalRingClip() {
-  platform::ClipSpec spec;
-  spec.width = 256;
-  spec.height = 256;
-  spec.framesPerSecond = 15;
-  spec.seconds = 4;
-  spec.paint = [](int, double time, std::span<std::uint8_t> rgba) {
+platform::ClipRecipe PortalRingClip() {
+  platform::ClipRecipe recipe;
+  recipe.width = 256;
+  recipe.height = 256;
+  recipe.framesPerSecond = 15;
+  recipe.seconds = 4;
+  recipe.paint = [](int, double time, std::span<std::uint8_t> rgba) {
     // The ring opens out from a small flame over the first 0.6 s, then burns steadily.
     const double open = std::min(1.0, 0.25 + time / 0.8);
     const double radius = 92 * open, thickness = 20 * open;
@@ -77,17 +77,17 @@ platform::ClipSpec PortalRingClip() {
       }
     }
   };
-  return spec;
+  return recipe;
 }
 
-platform::ClipSpec SkyDomeClip() {
-  platform::ClipSpec spec;
-  spec.width = 512;
-  spec.height = 256;
-  spec.framesPerSecond = 10;
-  spec.seconds = 6;
-  spec.videoBitRate = 600'000;
-  spec.paint = [](int, double time, std::span<std::uint8_t> rgba) {
+platform::ClipRecipe SkyDomeClip() {
+  platform::ClipRecipe recipe;
+  recipe.width = 512;
+  recipe.height = 256;
+  recipe.framesPerSecond = 10;
+  recipe.seconds = 6;
+  recipe.videoBitRate = 600'000;
+  recipe.paint = [](int, double time, std::span<std::uint8_t> rgba) {
     Texture2D picture(512, 256);
     Painter painter(picture);
     painter.VerticalGradient(0, 128, Color32{0x10, 0x3a, 0x8a, 0xff},
@@ -115,16 +115,16 @@ platform::ClipSpec SkyDomeClip() {
     }
     CopyOut(picture, rgba);
   };
-  return spec;
+  return recipe;
 }
 
-platform::ClipSpec HotspotClip() {
-  platform::ClipSpec spec;
-  spec.width = 320;
-  spec.height = 180;
-  spec.framesPerSecond = 15;
-  spec.seconds = 3;
-  spec.paint = [](int, double time, std::span<std::uint8_t> rgba) {
+platform::ClipRecipe HotspotClip() {
+  platform::ClipRecipe recipe;
+  recipe.width = 320;
+  recipe.height = 180;
+  recipe.framesPerSecond = 15;
+  recipe.seconds = 3;
+  recipe.paint = [](int, double time, std::span<std::uint8_t> rgba) {
     Texture2D picture(320, 180);
     Painter painter(picture);
     painter.Fill(Navy);
@@ -138,23 +138,23 @@ platform::ClipSpec HotspotClip() {
     if (time >= 2) painter.DrawText("GOAL!", 160, 40, 6, Gold);
     CopyOut(picture, rgba);
   };
-  spec.sound = [](double time, int) {
+  recipe.sound = [](double time, int) {
     return static_cast<float>(Chime(time, 0, 660) + Chime(time, 2, 880) + Chime(time, 2.15, 1320));
   };
-  return spec;
+  return recipe;
 }
 
-platform::ClipSpec AmbienceClip() {
-  platform::ClipSpec spec;
-  spec.seconds = 8;
+platform::ClipRecipe AmbienceClip() {
+  platform::ClipRecipe recipe;
+  recipe.seconds = 8;
   // Every tone and the swell fit whole periods into the length, so the sound loops seamlessly.
-  spec.sound = [](double time, int channel) {
+  recipe.sound = [](double time, int channel) {
     const double swell = 0.75 + 0.25 * std::sin(Tau * 0.5 * time + channel);
     const double chord = std::sin(Tau * 220 * time) + 0.7 * std::sin(Tau * 275 * time) +
                          0.5 * std::sin(Tau * 330 * time);
     return static_cast<float>(0.08 * swell * chord);
   };
-  return spec;
+  return recipe;
 }
 
 }  // namespace touchline::server

@@ -223,16 +223,16 @@ void WriteClips(Corpus& corpus) {
                {"pictures-sound.mp4", true, true},
                {"sound.m4a", false, true}};
   for (const Clip& clip : clips) {
-    touchline::platform::ClipSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.framesPerSecond = 5;
-    spec.seconds = 0.6;
-    spec.videoBitRate = 50'000;
-    if (clip.pictures) spec.paint = paint;
-    if (clip.sound) spec.sound = tone;
+    touchline::platform::ClipRecipe recipe;
+    recipe.width = 32;
+    recipe.height = 16;
+    recipe.framesPerSecond = 5;
+    recipe.seconds = 0.6;
+    recipe.videoBitRate = 50'000;
+    if (clip.pictures) recipe.paint = paint;
+    if (clip.sound) recipe.sound = tone;
     std::string error;
-    const auto bytes = touchline::platform::EncodeClip(spec, &error);
+    const auto bytes = touchline::platform::EncodeClip(recipe, &error);
     if (bytes.empty()) throw std::runtime_error(error);
     corpus.Write(clip.name, bytes);
   }

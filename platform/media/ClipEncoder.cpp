@@ -141,11 +141,11 @@ AVCodecContext* OpenEncoder(const char* name, Encoding& e,
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
-  const bool pictures = static_cast<bool>(spec.paint);
-  if (!(spec.seconds > 0) || (!pictures && !spec.sound) ||
-      (pictures && (spec.width <= 0 || spec.height <= 0 || spec.width % 2 != 0 ||
-                    spec.height % 2 != 0 || spec.framesPerSecond <= 0))) {
+std::vector<std::uint8_t> EncodeClip(const ClipRecipe& recipe, std::string* error) {
+  const bool pictures = static_cast<bool>(recipe.paint);
+  if (!(recipe.seconds > 0) || (!pictures && !recipe.sound) ||
+      (pictures && (recipe.width <= 0 || recipe.height <= 0 || recipe.width % 2 != 0 ||
+                    recipe.height % 2 != 0 || recipe.framesPerSecond <= 0))) {
     *error = "a clip needs a length, and pictures of an even size at a frame rate or a sound";
     return {};
   }
@@ -171,15 +171,15 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
   if (pictures) {
     e.video = OpenEncoder(
         "mpeg4", e,
-        [&spec](AVCodecContext& c) {
-          c.width = spec.width;
-          c.height = spec.height;
+        [&recipe](AVCodecContext& c) {
+          c.width = recipe.width;
+          c.height = recipe.height;
           c.pix_fmt = AV_PIX_FMT_YUV420P;
-          c.time_base = AVRational{1, spec.framesPerSecond};
-          c.framerate = AVRational{spec.framesPerSecond, 1};
-          c.gop_size = spec.framesPerSecond;
+          c.time_base = AVRational{1, recipe.framesPerSecond};
+          c.framerate = AVRational{recipe.framesPerSecond, 1};
+          c.gop_size = recipe.framesPerSecond;
           c.max_b_frames = 0;
-          c.bit_rate = spec.videoBitRate;
+          c.bit_rate = recipe.videoBitRate;
         },
         error);
     if (e.video == nullptr) return {};
@@ -189,7 +189,7 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
     avcodec_parameters_from_context(e.videoStream->codecpar, e.video);
   }
 
-  if (spec.sound) {
+  if (recipe.sound) {
     e.audio = OpenEncoder(
         "aac", e,
         [](AVCodecContext& c) {
@@ -219,11 +219,11 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
     e.picture = av_frame_alloc();
     if (e.picture == nullptr) return Fail(error, "out of memory");
     e.picture->format = AV_PIX_FMT_YUV420P;
-    e.picture->width = spec.width;
-    e.picture->height = spec.height;
+    e.picture->width = recipe.width;
+    e.picture->height = recipe.height;
     if (av_frame_get_buffer(e.picture, 0) < 0) return Fail(error, "out of memory");
     e.scaler =
-        sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height,
+        sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_RGBA, recipe.width, recipe.height,
                        AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (e.scaler == nullptr) return Fail(error, "out of memory");
   }
@@ -238,10 +238,10 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
   }
 
   const int frames =
-      pictures ? std::max(1, static_cast<int>(spec.seconds * spec.framesPerSecond + 0.5)) : 0;
-  const auto totalSamples = static_cast<std::int64_t>(spec.seconds * SoundRate);
-  std::vector<std::uint8_t> rgba(pictures ? static_cast<std::size_t>(spec.width) *
-                                                static_cast<std::size_t>(spec.height) * 4
+      pictures ? std::max(1, static_cast<int>(recipe.seconds * recipe.framesPerSecond + 0.5)) : 0;
+  const auto totalSamples = static_cast<std::int64_t>(recipe.seconds * SoundRate);
+  std::vector<std::uint8_t> rgba(pictures ? static_cast<std::size_t>(recipe.width) *
+                                                static_cast<std::size_t>(recipe.height) * 4
                                           : 0);
   int frame = 0;
   std::int64_t sample = 0;
@@ -253,11 +253,11 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
                                                               e.audio->time_base) <= 0);
     if (pictureNext) {
       std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
-      spec.paint(frame, static_cast<double>(frame) / spec.framesPerSecond, rgba);
+      recipe.paint(frame, static_cast<double>(frame) / recipe.framesPerSecond, rgba);
       if (av_frame_make_writable(e.picture) < 0) return Fail(error, "out of memory");
       const std::uint8_t* planes[1] = {rgba.data()};
-      const int strides[1] = {spec.width * 4};
-      sws_scale(e.scaler, planes, strides, 0, spec.height, e.picture->data, e.picture->linesize);
+      const int strides[1] = {recipe.width * 4};
+      sws_scale(e.scaler, planes, strides, 0, recipe.height, e.picture->data, e.picture->linesize);
       e.picture->pts = frame;
       if (!e.Drain(e.video, e.videoStream, e.picture, error)) return {};
       ++frame;
@@ -270,8 +270,8 @@ std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error) {
     for (int i = 0; i < count; ++i) {
       const double t = static_cast<double>(sample + i) / SoundRate;
       const bool inside = sample + i < totalSamples;
-      left[i] = inside ? std::clamp(spec.sound(t, 0), -1.0f, 1.0f) : 0.0f;
-      right[i] = inside ? std::clamp(spec.sound(t, 1), -1.0f, 1.0f) : 0.0f;
+      left[i] = inside ? std::clamp(recipe.sound(t, 0), -1.0f, 1.0f) : 0.0f;
+      right[i] = inside ? std::clamp(recipe.sound(t, 1), -1.0f, 1.0f) : 0.0f;
     }
     e.sound->pts = sample;
     if (!e.Drain(e.audio, e.audioStream, e.sound, error)) return {};

@@ -9,7 +9,7 @@
 namespace touchline::platform {
 
 // A short clip to make from code: every picture painted by a function, a sound, or both.
-struct ClipSpec {
+struct ClipRecipe {
   int width = 320;
   int height = 180;
   int framesPerSecond = 15;
@@ -22,8 +22,8 @@ struct ClipSpec {
   int videoBitRate = 400'000;
 };
 
-// Encodes a clip as an MP4 file in memory (MPEG-4 Part 2 pictures, AAC sound), byte for byte the
-// same for the same spec. Empty with the reason when the spec is unusable or encoding fails.
-std::vector<std::uint8_t> EncodeClip(const ClipSpec& spec, std::string* error);
+// Encodes a clip as an MP4 file in memory (MPEG-4 Visual pictures, AAC sound), byte for byte the
+// same for the same recipe. Empty with the reason when the recipe is unusable or encoding fails.
+std::vector<std::uint8_t> EncodeClip(const ClipRecipe& recipe, std::string* error);
 
 }  // namespace touchline::platform

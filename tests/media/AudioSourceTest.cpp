@@ -56,11 +56,12 @@ TEST_F(AudioSourceTest, PlaysAtItsVolumeOnceOrLoopingOnTheRunsClock) {
 }
 
 TEST_F(AudioSourceTest, AClipLoadedByUrlPlaysOnArrivalAndAFailedOneSaysWhy) {
-  platform::ClipSpec spec;
-  spec.seconds = 1;
-  spec.sound = [](double, int) { return 0.3f; };
+  platform::ClipRecipe recipe;
+  recipe.seconds = 1;
+  recipe.sound = [](double, int) { return 0.3f; };
   std::string error;
-  const std::string url = Serve("/sounds/level.m4a", AsString(platform::EncodeClip(spec, &error)));
+  const std::string url =
+      Serve("/sounds/level.m4a", AsString(platform::EncodeClip(recipe, &error)));
   auto& source = Make("Sound").AddComponent<AudioSource>();
   source.LoadClip(url);
   source.Play();

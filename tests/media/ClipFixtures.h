@@ -21,12 +21,12 @@ inline std::uint8_t ClipShade(int index) {
 // 440 Hz tone of amplitude 0.5.
 inline std::vector<std::uint8_t> MakeTestClip(double seconds = 1, int fps = 10, bool tone = false,
                                               int width = 64, int height = 32) {
-  platform::ClipSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.framesPerSecond = fps;
-  spec.seconds = seconds;
-  spec.paint = [](int index, double, std::span<std::uint8_t> rgba) {
+  platform::ClipRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.framesPerSecond = fps;
+  recipe.seconds = seconds;
+  recipe.paint = [](int index, double, std::span<std::uint8_t> rgba) {
     const std::uint8_t shade = ClipShade(index);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
       rgba[i] = rgba[i + 1] = rgba[i + 2] = shade;
@@ -34,12 +34,12 @@ inline std::vector<std::uint8_t> MakeTestClip(double seconds = 1, int fps = 10, 
     }
   };
   if (tone) {
-    spec.sound = [](double time, int) {
+    recipe.sound = [](double time, int) {
       return static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * time));
     };
   }
   std::string error;
-  return platform::EncodeClip(spec, &error);
+  return platform::EncodeClip(recipe, &error);
 }
 
 inline std::string AsString(const std::vector<std::uint8_t>& bytes) {

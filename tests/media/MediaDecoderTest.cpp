@@ -83,15 +83,15 @@ TEST(MediaDecoder, AnEncodedClipDecodesToItsPicturesInOrderAndItsSound) {
   EXPECT_EQ(again.pictures.size(), 10u);
 }
 
-TEST(MediaDecoder, TheEncoderMakesTheSameBytesForTheSameSpecAndRefusesUnusableOnes) {
+TEST(MediaDecoder, TheEncoderMakesTheSameBytesForTheSameRecipeAndRefusesUnusableOnes) {
   EXPECT_EQ(MakeTestClip(0.5, 10, true), MakeTestClip(0.5, 10, true));
-  platform::ClipSpec odd;
+  platform::ClipRecipe odd;
   odd.width = 63;
   odd.paint = [](int, double, std::span<std::uint8_t>) {};
   std::string error;
   EXPECT_TRUE(platform::EncodeClip(odd, &error).empty());
   EXPECT_FALSE(error.empty());
-  platform::ClipSpec nothing;
+  platform::ClipRecipe nothing;
   EXPECT_TRUE(platform::EncodeClip(nothing, &error).empty());
 }
 
@@ -139,11 +139,11 @@ TEST(MediaDecoder, InputThatIsNoPlayableMediaIsAnErrorNeverACrash) {
 
 TEST(MediaDecoder, AWholeSoundDecodesFromAFileAndAClipWithoutSoundSaysSo) {
   TempFolder folder;
-  platform::ClipSpec spec;
-  spec.seconds = 0.5;
-  spec.sound = [](double, int channel) { return channel == 0 ? 0.25f : -0.25f; };
+  platform::ClipRecipe recipe;
+  recipe.seconds = 0.5;
+  recipe.sound = [](double, int channel) { return channel == 0 ? 0.25f : -0.25f; };
   std::string error;
-  const auto sound = platform::EncodeClip(spec, &error);
+  const auto sound = platform::EncodeClip(recipe, &error);
   ASSERT_FALSE(sound.empty()) << error;
   const auto file = folder.Path() / "sound.m4a";
   std::ofstream(file, std::ios::binary)
