@@ -153,6 +153,10 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
     FindTheFloor();
     RunFor(0.6);
     Tap("Generate");
+    // The opening video is decoded for real: wait for the portal to stand, so that its
+    // analytics and fades do not land in the middle of a test's steps on a slow machine.
+    ASSERT_TRUE(
+        RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; }));
     RunFor(0.6);
   }
 
