@@ -1,5 +1,6 @@
 #include "module/portal/ServerLoadImage.h"
 
+#include "module/common/DevicePictures.h"
 #include "module/portal/ConfigModel.h"
 #include "module/portal/ImageDownloader.h"
 #include "platform/json/StateWriter.h"
@@ -86,25 +87,7 @@ void ServerLoadImage::Show(const std::shared_ptr<platform::Texture2D>& texture) 
 
 const std::shared_ptr<platform::Texture2D>& ServerLoadImage::Fallback(
     DeviceClass deviceClass) const {
-  switch (deviceClass) {
-    case DeviceClass::IPhoneX:
-      return iphonex;
-    case DeviceClass::IPhone6p7p:
-      return iphone6p7p;
-    case DeviceClass::IPhone67:
-      return iphone67;
-    case DeviceClass::IPhone5:
-      return iphone5;
-    case DeviceClass::IPhone4:
-      return iphone4;
-    case DeviceClass::IPad:
-      return ipad;
-    case DeviceClass::IPadRetina:
-      return ipadretina;
-    case DeviceClass::Android:
-      break;
-  }
-  return android;
+  return PictureFor(*this, deviceClass);
 }
 
 DeviceClass ServerLoadImage::CurrentDeviceClass() const {

@@ -1,5 +1,6 @@
 #include "module/scenes/PortalKit.h"
 
+#include "module/common/DevicePictures.h"
 #include "module/match/ui/FallbackPictures.h"
 #include "module/portal/CustomUI.h"
 #include "module/portal/ServerLoadImage.h"
@@ -21,15 +22,7 @@ PortalFallbacks::PortalFallbacks() {
 }
 
 void PortalFallbacks::GiveTo(ServerLoadImage& image) const {
-  const auto of = [this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; };
-  image.iphonex = of(DeviceClass::IPhoneX);
-  image.iphone6p7p = of(DeviceClass::IPhone6p7p);
-  image.iphone67 = of(DeviceClass::IPhone67);
-  image.iphone5 = of(DeviceClass::IPhone5);
-  image.iphone4 = of(DeviceClass::IPhone4);
-  image.ipad = of(DeviceClass::IPad);
-  image.ipadretina = of(DeviceClass::IPadRetina);
-  image.android = of(DeviceClass::Android);
+  SetPictures(image, [this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; });
 }
 
 ServerLoadImage& MakePicture(Object& parent, std::string name, platform::Vector2 size,

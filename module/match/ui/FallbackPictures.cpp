@@ -1,5 +1,7 @@
 #include "module/match/ui/FallbackPictures.h"
 
+#include "module/common/DevicePictures.h"
+
 #include <string>
 
 #include "module/match/ui/ServerLoadImage.h"
@@ -56,14 +58,7 @@ std::shared_ptr<platform::Texture2D> MakeFallbackPicture(DeviceClass deviceClass
 }
 
 void SetBuiltInFallbacks(ServerLoadImage& image) {
-  image.android = MakeFallbackPicture(DeviceClass::Android);
-  image.ipad = MakeFallbackPicture(DeviceClass::IPad);
-  image.ipadretina = MakeFallbackPicture(DeviceClass::IPadRetina);
-  image.iphone4 = MakeFallbackPicture(DeviceClass::IPhone4);
-  image.iphone5 = MakeFallbackPicture(DeviceClass::IPhone5);
-  image.iphone6p7p = MakeFallbackPicture(DeviceClass::IPhone6p7p);
-  image.iphone67 = MakeFallbackPicture(DeviceClass::IPhone67);
-  image.iphonex = MakeFallbackPicture(DeviceClass::IPhoneX);
+  SetPictures(image, MakeFallbackPicture);
 }
 
 }  // namespace touchline

@@ -1,5 +1,6 @@
 #include "module/match/ui/ServerLoadImage.h"
 
+#include "module/common/DevicePictures.h"
 #include "module/match/data/MultipleScreenAssets.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "platform/runtime/Log.h"
@@ -38,25 +39,7 @@ void ServerLoadImage::SetAssetUrl(const MultipleScreenAssets& assets) {
 
 const std::shared_ptr<platform::Texture2D>& ServerLoadImage::Fallback(
     DeviceClass deviceClass) const {
-  switch (deviceClass) {
-    case DeviceClass::IPhoneX:
-      return iphonex;
-    case DeviceClass::IPhone6p7p:
-      return iphone6p7p;
-    case DeviceClass::IPhone67:
-      return iphone67;
-    case DeviceClass::IPhone5:
-      return iphone5;
-    case DeviceClass::IPhone4:
-      return iphone4;
-    case DeviceClass::IPad:
-      return ipad;
-    case DeviceClass::IPadRetina:
-      return ipadretina;
-    case DeviceClass::Android:
-      break;
-  }
-  return android;
+  return PictureFor(*this, deviceClass);
 }
 
 DeviceClass ServerLoadImage::CurrentDeviceClass() const {
