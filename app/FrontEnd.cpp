@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "module/common/Look.h"
-#include "platform/render/FontFiles.h"
+#include "module/embed/Module.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/SpriteLibrary.h"
 #include "platform/window/HeadlessContext.h"
+#include "platform/window/SdlAudioSink.h"
 #include "platform/window/SdlWindow.h"
 
 namespace touchline::app {
@@ -19,25 +17,27 @@ namespace {
 constexpr const char* WindowTitle = "touchline";
 }
 
-FrontEnd::FrontEnd(platform::Runtime& owner, platform::Log& programLog)
-    : runtime(owner), log(programLog) {}
+FrontEnd::FrontEnd(platform::Log& programLog) : log(programLog) {}
 
-FrontEnd::~FrontEnd() {
-  // The renderer's GL objects go while their context is still there.
-  if (auto* render = runtime.FindSystem<platform::RenderSystem>()) render->Detach();
-}
+FrontEnd::~FrontEnd() = default;
 
-std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const FrontEndOptions& options,
+std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platform::Screen screen,
                                          platform::Log& programLog, std::string* error) {
-  std::unique_ptr<FrontEnd> made(new FrontEnd(runtime, programLog));
+  std::unique_ptr<FrontEnd> made(new FrontEnd(programLog));
+  made->screen = screen;
   if (options.window) {
     std::string why;
     if (!platform::SdlWindow::DisplayAvailable()) {
       programLog.Info("no display: running headless");
-    } else if (auto opened = platform::SdlWindow::Open(WindowTitle, runtime.GetScreen().width,
-                                                       runtime.GetScreen().height, &why)) {
+    } else if (auto opened =
+                   platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, &why)) {
       made->window = std::move(opened);
-      made->window->PumpEvents(runtime);  // the screen is the window's from here on
+      // A window without sound still plays: the mixer then runs silent.
+      std::string noSound;
+      made->sound = platform::SdlAudioSink::Open(&noSound);
+      if (!made->sound) programLog.Info(noSound);
+      // The screen is the window's from here on.
+      made->screen = {made->window->DrawableWidth(), made->window->DrawableHeight()};
     } else if (why.starts_with("no window")) {
       programLog.Info(why + ": running headless");
     } else {
@@ -45,46 +45,49 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(platform::Runtime& runtime, const Front
       return nullptr;
     }
   }
-
-  // The art is rendered for the screen the run starts on.
-  platform::SpriteLibrary& art = platform::SpriteLibrary::Of(runtime);
-  if (options.assetsDir) art.SetFolder(*options.assetsDir);
-  if (!art.LoadAll(error)) {
-    *error = "art: " + *error;
-    return nullptr;
-  }
-  platform::KeyboardFocus& focus = runtime.GetSystem<platform::KeyboardFocus>();
-  focus.ringSprite = art.Get("focus_ring");
-  focus.ringColor = Look::Gold;
-
-  if (!made->window && !options.pictures) return made;
-  const auto fonts = platform::FindFontFiles(options.fontsDir.value_or(""), error);
-  if (!fonts) return nullptr;
-  platform::GraphicsContext* target = made->window.get();
-  if (target == nullptr) {
-    const platform::Screen& screen = runtime.GetScreen();
+  if (!made->window && options.pictures) {
     auto context = platform::HeadlessContext::Create(screen.width, screen.height, error);
     if (!context) return nullptr;
     programLog.Info("drawing headless on " + context->RendererName());
-    target = context.get();
     made->headless = std::move(context);
-  }
-  if (!runtime.GetSystem<platform::RenderSystem>().Attach(*target, *fonts, made->window != nullptr,
-                                                          error)) {
-    return nullptr;
   }
   return made;
 }
 
-bool FrontEnd::PumpEvents() {
-  return window ? window->PumpEvents(runtime) : true;
+platform::GraphicsContext* FrontEnd::Context() const {
+  if (window) return window.get();
+  return headless.get();
 }
 
-void FrontEnd::RunFrame() {
+platform::GraphicsContext* FrontEnd::MakeHeadless(int width, int height, std::string* error) {
+  if (window) return window.get();
+  if (!headless) {
+    auto context = platform::HeadlessContext::Create(width, height, error);
+    if (!context) return nullptr;
+    log.Info("drawing headless on " + context->RendererName());
+    headless = std::move(context);
+  }
+  return headless.get();
+}
+
+platform::AudioSink* FrontEnd::Sound() const {
+  return sound.get();
+}
+
+void FrontEnd::Bind(Module& opened) {
+  module = &opened;
+}
+
+bool FrontEnd::PumpEvents() {
+  return window ? window->PumpEvents(module->Runtime()) : true;
+}
+
+bool FrontEnd::RunFrame() {
   const auto began = std::chrono::steady_clock::now();
-  runtime.RunFrame();
+  const bool running = module->RunFrame();
   frameTime += std::chrono::steady_clock::now() - began;
   ++frames;
+  return running;
 }
 
 bool FrontEnd::CanWrite(const std::filesystem::path& file, std::string* error) {
@@ -115,7 +118,7 @@ void FrontEnd::Write(const std::filesystem::path& file, const platform::Texture2
 }
 
 void FrontEnd::TakeScreenshot(const std::filesystem::path& file) {
-  auto* render = runtime.FindSystem<platform::RenderSystem>();
+  auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
   if (render == nullptr || !render->Attached()) {
     Write(file, nullptr);
     return;
@@ -125,7 +128,7 @@ void FrontEnd::TakeScreenshot(const std::filesystem::path& file) {
 }
 
 void FrontEnd::ScreenshotNow(const std::filesystem::path& file) {
-  auto* render = runtime.FindSystem<platform::RenderSystem>();
+  auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
   const auto picture = render && render->Attached() ? render->DrawAndCapture() : nullptr;
   Write(file, picture.get());
 }
@@ -140,7 +143,7 @@ void FrontEnd::LogFrameTimes() const {
   const double mean =
       std::chrono::duration<double>(frameTime).count() / static_cast<double>(frames);
   std::string line = "mean frame time " + ms(mean) + " over " + std::to_string(frames) + " frames";
-  if (const auto* render = runtime.FindSystem<platform::RenderSystem>();
+  if (const auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
       render && render->FramesDrawn() > 0) {
     line += " (drawing " + ms(render->MeanDrawSeconds()) + ")";
   }

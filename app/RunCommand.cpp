@@ -8,31 +8,28 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include <unistd.h>
 
 #include "app/FrontEnd.h"
+#include "app/HostCallLine.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "module/common/Settings.h"
-#include "module/scenes/SceneCatalog.h"
-#include "platform/bundles/BundleSettings.h"
-#include "platform/device/LinkOpener.h"
-#include "platform/host/HostConnection.h"
+#include "module/embed/Module.h"
+#include "module/embed/PreferenceKeys.h"
 #include "platform/host/RecordingHostBridge.h"
-#include "platform/json/JsonEscape.h"
 #include "platform/json/ProcessStateRegistry.h"
-#include "platform/net/HttpClient.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/Stores.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveStore.h"
 #include "server/ReferenceServer.h"
 
 namespace touchline::app {
 
 namespace {
 
-constexpr auto FramePeriod = std::chrono::microseconds(16667);
 constexpr const char* DemoUserName = "Demo Fan";
 constexpr const char* DemoEmail = "demo.fan@example.com";
 constexpr const char* DemoUserId = "demo-fan-0001";
@@ -95,56 +92,27 @@ class DumpTarget {
   std::ofstream file;
 };
 
-std::string CallAsJson(const platform::RecordingHostBridge::Call& call) {
-  using Kind = platform::RecordingHostBridge::Call::Kind;
-  auto quoted = [](std::string_view text) { return "\"" + platform::JsonEscaped(text) + "\""; };
-  auto value = [&](const platform::HostValue& v) {
-    switch (v.kind) {
-      case platform::HostValue::Kind::String:
-        return quoted(v.text);
-      case platform::HostValue::Kind::Object:
-        return "{\"object\":" + std::to_string(v.handle) + "}";
-      default:
-        return std::string("null");
-    }
-  };
-  std::string kind = call.kind == Kind::Static        ? "static"
-                     : call.kind == Kind::NewInstance ? "new"
-                     : call.kind == Kind::Method      ? "method"
-                                                      : "currentActivity";
-  std::string out = "{\"host\":" + quoted(kind);
-  if (!call.className.empty()) out += ",\"class\":" + quoted(call.className);
-  if (!call.method.empty()) out += ",\"method\":" + quoted(call.method);
-  if (call.kind == Kind::Method) out += ",\"target\":" + value(call.target);
-  out += ",\"arguments\":[";
-  for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-    if (i) out += ',';
-    out += value(call.arguments[i]);
-  }
-  return out + "]}";
-}
-
-// One run of the module, phase by phase. A phase that fails gives the reason the run cannot
-// start. The phases before StartEmbeddedServer only read and check; the server checks its own
-// folder before it writes, and the last phase creates the rest. So a start that fails writes
-// nothing: no preference file, no server secrets or token, no database, no dump file.
+// One run of the module, phase by phase, through the same entry point a host app uses. A phase
+// that fails gives the reason the run cannot start. The phases before StartEmbeddedServer only
+// read and check (opening the module writes nothing); the server checks its own folder before it
+// writes, and the last phase creates the rest. So a start that fails writes nothing: no
+// preference file, no server secrets or token, no database, no dump file.
 class ModuleRun {
  public:
   explicit ModuleRun(const RunOptions& options) : options(options) { programLog.AddSink(PrintLog); }
 
   // Settings, script, experience and dump target: everything read from the command line.
   std::optional<std::string> ReadSettings();
-  // The runtime with the module's scenes; every route must open one of them.
-  std::optional<std::string> MakeRuntime();
-  // The art, and the window or the headless context when the run is to be seen.
-  std::optional<std::string> OpenFrontEnd();
+  // The window or the headless context when the run is to be seen, and the module opened on
+  // it with its scenes and art; every route must open one of the scenes.
+  std::optional<std::string> OpenModule();
   // The stores' files as they are (or their folder, when there are none yet), and settings
   // that do not wait for the embedded server.
   std::optional<std::string> CheckStoresAndSettings();
   // The embedded reference server, when wanted; the settings then point at it.
   std::optional<std::string> StartEmbeddedServer();
-  // The dump file and the stores, with the keys the host writes before it starts the module;
-  // the runtime gets its settings.
+  // The dump file and the preference store with the keys the host writes, then the module
+  // started on them.
   std::optional<std::string> OpenStoresAndWriteHostKeys();
   // Frames until the module quits, the time runs out, the script ends or a signal arrives.
   void RunFrames();
@@ -160,10 +128,11 @@ class ModuleRun {
   DumpTarget dumpTarget;
   std::unique_ptr<server::ReferenceServer> embedded;
   platform::SteadyClock clock;
-  std::unique_ptr<platform::Runtime> runtime;
+  // The front end outlives the module, which draws into its context.
+  std::unique_ptr<FrontEnd> frontEnd;
+  std::unique_ptr<Module> module;
   SceneDump dump;
   std::optional<ScriptPlayer> player;
-  std::unique_ptr<FrontEnd> frontEnd;
   bool windowClosed = false;
 };
 
@@ -223,46 +192,53 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
   return std::nullopt;
 }
 
-std::optional<std::string> ModuleRun::MakeRuntime() {
-  runtime = std::make_unique<platform::Runtime>(clock);
-  runtime->GetLog().AddSink(PrintLog);
-  runtime->GetScreen() = {options.screenWidth, options.screenHeight};
-  scenes::RegisterModuleScenes(*runtime);
-  for (const SceneRoute& route : settings.routes) {
-    if (!runtime->HasScene(route.sceneIndex)) {
-      return "settings: route '" + route.name + "' opens build index " +
-             std::to_string(route.sceneIndex) + ", which no scene has";
-    }
-  }
-  if (options.phoneBridge) {
-    auto bridge = std::make_shared<platform::RecordingHostBridge>();
-    bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
-      std::cout << CallAsJson(call) << std::endl;
-    };
-    runtime->GetContext().Get<platform::HostConnection>().bridge = bridge;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> ModuleRun::OpenFrontEnd() {
+std::optional<std::string> ModuleRun::OpenModule() {
   FrontEndOptions wanted;
   wanted.window = !options.headless;
   wanted.pictures = options.screenshot.has_value() ||
                     (script && std::any_of(script->begin(), script->end(), [](const auto& c) {
                        return c.kind == ScriptCommand::Kind::Screenshot;
                      }));
-  wanted.assetsDir = options.assetsDir;
-  wanted.fontsDir = options.fontsDir;
   std::string error;
-  frontEnd = FrontEnd::Open(*runtime, wanted, programLog, &error);
+  frontEnd =
+      FrontEnd::Open(wanted, {options.screenWidth, options.screenHeight}, programLog, &error);
   if (!frontEnd) return error;
+
+  ModuleOptions moduleOptions;
+  if (options.phoneBridge) {
+    auto bridge = std::make_shared<platform::RecordingHostBridge>();
+    bridge->OnCall = [](const platform::RecordingHostBridge::Call& call) {
+      std::cout << HostCallLine(call) << std::endl;
+    };
+    moduleOptions.hostBridge = bridge;
+  }
+  moduleOptions.dataFolder = options.dataDir;
+  moduleOptions.screenWidth = frontEnd->StartScreen().width;
+  moduleOptions.screenHeight = frontEnd->StartScreen().height;
+  moduleOptions.graphics = frontEnd->Context();
+  moduleOptions.drawEveryFrame = frontEnd->Windowed();
+  moduleOptions.sound = frontEnd->Sound();
+  moduleOptions.artFolder = options.assetsDir.value_or("");
+  moduleOptions.fontsFolder = options.fontsDir.value_or("");
+  moduleOptions.clock = &clock;
+  moduleOptions.log = PrintLog;
   // A person at a window gets the browser; every other run only records the links.
-  runtime->GetContext().Get<platform::LinkOpener>().SetMode(
-      frontEnd->Windowed() ? platform::LinkOpener::Mode::Launch
-                           : platform::LinkOpener::Mode::Record);
+  moduleOptions.openLinksInBrowser = frontEnd->Windowed();
+  moduleOptions.photosToDesktop = frontEnd->Windowed();
+  if (moduleOptions.graphics == nullptr) {
+    FrontEnd* front = frontEnd.get();
+    moduleOptions.graphicsOnDemand = [front](int width, int height, std::string* why) {
+      return front->MakeHeadless(width, height, why);
+    };
+  }
+  module = Module::Open(std::move(moduleOptions), &error);
+  if (!module) return error;
+  frontEnd->Bind(*module);
+  if (auto problem = module->CheckRoutes(settings)) return problem;
+
   if (script) {
     player.emplace(
-        std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(*runtime)); },
+        std::move(*script), [this] { dumpTarget.WriteLine(dump.Write(module->Runtime())); },
         [this](const std::string& file) { frontEnd->TakeScreenshot(file); });
   }
   if (options.screenshot && !frontEnd->CanWrite(*options.screenshot, &error)) return error;
@@ -283,43 +259,28 @@ std::optional<std::string> ModuleRun::CheckStoresAndSettings() {
 }
 
 std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
+  namespace Keys = PreferenceKeys;
   std::string error;
   if (!dumpTarget.Open(options.dump, &error)) return error;
-  platform::Stores stores;
-  stores.preferences = platform::PreferenceStore::Open(options.dataDir, &error);
-  if (!stores.preferences) return error;
-  stores.saves = platform::SaveStore::Open(options.dataDir, &error);
-  if (!stores.saves) return error;
+  std::shared_ptr<platform::PreferenceStore> preferences =
+      platform::PreferenceStore::Open(options.dataDir, &error);
+  if (!preferences) return error;
 
   // The host's side of the contract: the keys it writes before starting the module.
-  platform::PreferenceStore& preferences = *stores.preferences;
-  if (sceneId) preferences.SetInt("scene_id", *sceneId);
+  if (sceneId) preferences->SetInt(Keys::SceneId, *sceneId);
   const bool anyUser = options.userName || options.email || options.userId;
-  preferences.SetString("username", anyUser ? options.userName.value_or("") : DemoUserName);
-  preferences.SetString("email", anyUser ? options.email.value_or("") : DemoEmail);
-  preferences.SetString("vorn_id", anyUser ? options.userId.value_or("") : DemoUserId);
-  if (options.configUrl) preferences.SetString("config_url", *options.configUrl);
+  preferences->SetString(Keys::UserName, anyUser ? options.userName.value_or("") : DemoUserName);
+  preferences->SetString(Keys::Email, anyUser ? options.email.value_or("") : DemoEmail);
+  preferences->SetString(Keys::UserId, anyUser ? options.userId.value_or("") : DemoUserId);
+  if (options.configUrl) preferences->SetString(Keys::ConfigUrl, *options.configUrl);
   // The embedded server's port changes from run to run, so its bundles' base is written anew.
-  if (embedded) preferences.SetString("facepaint_url", embedded->BundlesUrl());
-  runtime->GetContext().Get<platform::Stores>() = std::move(stores);
-  runtime->GetContext().Get<platform::BundleSettings>().cacheFolder = options.dataDir / "bundles";
-
-  runtime->GetContext().Get<Settings>() = settings;
-  platform::HttpClient& http = runtime->GetSystem<platform::HttpClient>();
-  platform::HttpSettings httpSettings = http.Settings();
-  httpSettings.caBundlePath = settings.caBundle;
-  if (settings.httpInFlightBytes > 0) {
-    httpSettings.inFlightBudgetBytes = static_cast<std::size_t>(settings.httpInFlightBytes);
-  }
-  if (settings.httpMaxImageBytes > 0) {
-    httpSettings.maxImageBytes = static_cast<std::size_t>(settings.httpMaxImageBytes);
-  }
-  http.SetSettings(httpSettings);
+  if (embedded) preferences->SetString(Keys::FacePaintUrl, embedded->BundlesUrl());
+  if (!module->Start(settings, std::move(preferences), &error)) return error;
   return std::nullopt;
 }
 
 void ModuleRun::RunFrames() {
-  runtime->LoadSceneNow(scenes::Launch);
+  platform::Runtime& runtime = module->Runtime();
   interrupted = false;
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
@@ -330,43 +291,46 @@ void ModuleRun::RunFrames() {
   std::optional<double> shotAt = options.screenshotAt;
   if (endAfterPicture && !shotAt) shotAt = 0;
   bool screenshotDue = options.screenshot && shotAt;
-  auto next = std::chrono::steady_clock::now();
-  while (!runtime->QuitRequested() && !interrupted) {
-    if (options.seconds && clock.Seconds() >= *options.seconds) break;
+  // --seconds and --at count from the first frame: opening a window or a GL context can take
+  // seconds on a loaded machine, and none of that time was seen.
+  const double firstFrame = clock.Seconds();
+  auto runSeconds = [&] { return clock.Seconds() - firstFrame; };
+  platform::PacedFrameLoop loop;
+  loop.Run([&] {
+    if (interrupted) return false;
+    if (options.seconds && runSeconds() >= *options.seconds) return false;
     if (!frontEnd->PumpEvents()) {
       windowClosed = true;
-      break;
+      return false;
     }
     if (scriptRunning) {
-      scriptRunning = player->BeforeFrame(*runtime);
-      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) break;
+      scriptRunning = player->BeforeFrame(runtime);
+      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) return false;
     } else if (!options.seconds && player && !frontEnd->Windowed()) {
-      break;
+      return false;
     }
-    if (screenshotDue && clock.Seconds() >= *shotAt) {
+    if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
       screenshotDue = false;
     }
-    frontEnd->RunFrame();
-    if (endAfterPicture && !screenshotDue) break;
-    next += FramePeriod;
-    std::this_thread::sleep_until(next);
-  }
+    if (!frontEnd->RunFrame()) return false;
+    return !(endAfterPicture && !screenshotDue);
+  });
   // Without a time, the picture shows the end of the run.
   if (options.screenshot && !shotAt) frontEnd->ScreenshotNow(*options.screenshot);
 }
 
 int ModuleRun::Finish() {
-  if (options.dump) dumpTarget.WriteLine(dump.Write(*runtime));
+  platform::Runtime& runtime = module->Runtime();
+  if (options.dump) dumpTarget.WriteLine(dump.Write(runtime));
   if (options.verbose) frontEnd->LogFrameTimes();
   const bool picturesFailed = frontEnd->PicturesFailed();
-  const std::string summary = runtime->GetContext().Get<platform::ProcessStateRegistry>().Summary();
-  programLog.Info("ended in scene '" + runtime->ActiveSceneName() + "'" +
+  const std::string summary = runtime.GetContext().Get<platform::ProcessStateRegistry>().Summary();
+  programLog.Info("ended in scene '" + runtime.ActiveSceneName() + "'" +
                   (summary.empty() ? "" : " with " + summary));
-  const bool quit = runtime->QuitRequested();
-  runtime->Shutdown();
+  const bool quit = module->Quit();
+  module.reset();
   frontEnd.reset();
-  runtime.reset();
   if (embedded) embedded->Stop();
 
   if (player && !player->Error().empty()) {
@@ -385,9 +349,9 @@ int ModuleRun::Finish() {
 
 int RunModule(const RunOptions& options) {
   ModuleRun run(options);
-  for (auto phase : {&ModuleRun::ReadSettings, &ModuleRun::MakeRuntime, &ModuleRun::OpenFrontEnd,
-                     &ModuleRun::CheckStoresAndSettings, &ModuleRun::StartEmbeddedServer,
-                     &ModuleRun::OpenStoresAndWriteHostKeys}) {
+  for (auto phase :
+       {&ModuleRun::ReadSettings, &ModuleRun::OpenModule, &ModuleRun::CheckStoresAndSettings,
+        &ModuleRun::StartEmbeddedServer, &ModuleRun::OpenStoresAndWriteHostKeys}) {
     if (const auto failure = (run.*phase)()) return StartFailure(*failure);
   }
   run.RunFrames();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/ar/ARSession.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/RectTransform.h"
 
@@ -24,10 +25,19 @@ bool Number(const std::string& text, float& out) {
 
 bool KeyNamed(const std::string& name, ScriptCommand& command) {
   using platform::KeyCode;
-  static constexpr std::pair<const char*, KeyCode> Keys[] = {
-      {"escape", KeyCode::Escape}, {"tab", KeyCode::Tab},     {"shift+tab", KeyCode::Tab},
-      {"return", KeyCode::Return}, {"space", KeyCode::Space}, {"left", KeyCode::Left},
-      {"right", KeyCode::Right}};
+  static constexpr std::pair<const char*, KeyCode> Keys[] = {{"escape", KeyCode::Escape},
+                                                             {"tab", KeyCode::Tab},
+                                                             {"shift+tab", KeyCode::Tab},
+                                                             {"return", KeyCode::Return},
+                                                             {"space", KeyCode::Space},
+                                                             {"left", KeyCode::Left},
+                                                             {"right", KeyCode::Right},
+                                                             {"up", KeyCode::Up},
+                                                             {"down", KeyCode::Down},
+                                                             {"w", KeyCode::W},
+                                                             {"a", KeyCode::A},
+                                                             {"s", KeyCode::S},
+                                                             {"d", KeyCode::D}};
   for (const auto& [keyName, code] : Keys) {
     if (name == keyName) {
       command.key = code;
@@ -90,6 +100,25 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       command.kind =
           w[0] == "hold" ? ScriptCommand::Kind::HoldKey : ScriptCommand::Kind::ReleaseKey;
       ok = true;
+    } else if (w[0] == "plane" && w.size() == 8 && w[1] == "add" && Number(w[3], a) &&
+               Number(w[4], b) && Number(w[5], c) && Number(w[6], d) && Number(w[7], steps) &&
+               d > 0 && steps > 0) {
+      command.kind = ScriptCommand::Kind::PlaneAdd;
+      command.planeName = w[2];
+      command.position = {a, b, c};
+      command.size = {d, steps};
+      ok = true;
+    } else if (w[0] == "plane" && w.size() == 3 && w[1] == "remove") {
+      command.kind = ScriptCommand::Kind::PlaneRemove;
+      command.planeName = w[2];
+      ok = true;
+    } else if (w[0] == "camera" && w.size() == 6 && Number(w[1], a) && Number(w[2], b) &&
+               Number(w[3], c) && Number(w[4], d) && Number(w[5], steps)) {
+      command.kind = ScriptCommand::Kind::Camera;
+      command.position = {a, b, c};
+      command.yaw = d;
+      command.pitch = steps;
+      ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
       ok = true;
@@ -103,8 +132,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
         *error = "script line " + std::to_string(lineNumber) + ": cannot read '" +
                  std::string(line) +
                  "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
-                 "escape|tab|shift+tab|return|space|left|right, mouse DX DY [STEPS], hold KEY, "
-                 "release KEY, dump or screenshot FILE)";
+                 "escape|tab|shift+tab|return|space|left|right|up|down|w|a|s|d, mouse DX DY "
+                 "[STEPS], hold KEY, release KEY, dump, screenshot FILE, plane add NAME X Y Z "
+                 "WIDTH DEPTH, plane remove NAME or camera X Y Z YAW PITCH)";
       }
       return std::nullopt;
     }
@@ -209,6 +239,21 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
     case ScriptCommand::Kind::Screenshot:
       // Taken as the next frame is drawn.
       if (screenshot) screenshot(command.objectName);
+      return true;
+    case ScriptCommand::Kind::PlaneAdd:
+      runtime.GetSystem<platform::ARSession>().AddPlane(
+          {command.planeName, {command.position, {}}, command.size});
+      return true;
+    case ScriptCommand::Kind::PlaneRemove:
+      if (!runtime.GetSystem<platform::ARSession>().RemovePlane(command.planeName)) {
+        error = "script line " + std::to_string(command.line) + ": no plane named '" +
+                command.planeName + "'";
+        return false;
+      }
+      return true;
+    case ScriptCommand::Kind::Camera:
+      runtime.GetSystem<platform::ARSession>().SetCameraPose(command.position, command.yaw,
+                                                             command.pitch);
       return true;
   }
   return true;

@@ -27,7 +27,10 @@ struct ScriptCommand {
     HoldKey,
     ReleaseKey,
     Dump,
-    Screenshot
+    Screenshot,
+    PlaneAdd,
+    PlaneRemove,
+    Camera
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -38,11 +41,19 @@ struct ScriptCommand {
   std::string objectName;  // the object to tap, or the screenshot's file
   platform::KeyCode key = platform::KeyCode::Escape;
   bool shift = false;
+  // plane add: the plane's name, centre and size; camera: the position, yaw and pitch.
+  std::string planeName;
+  platform::Vector3 position;
+  platform::Vector2 size;
+  float yaw = 0;
+  float pitch = 0;
 };
 
 // Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
-// key escape|tab|shift+tab|return|space, mouse DX DY [STEPS], hold KEY, release KEY, dump,
-// screenshot FILE); blank lines and lines starting with # are skipped.
+// key KEY, mouse DX DY [STEPS], hold KEY, release KEY, dump, screenshot FILE, and for the AR
+// tracking plane add NAME X Y Z WIDTH DEPTH, plane remove NAME, camera X Y Z YAW PITCH); blank
+// lines and lines starting with # are skipped. Keys: escape, tab, shift+tab, return, space,
+// left, right, up, down, w, a, s, d. A camera's pitch is positive looking down.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.

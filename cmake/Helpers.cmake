@@ -1,6 +1,16 @@
+# Objects name their sources relative to the trees, so that nothing built (and installed)
+# carries the paths of the machine it was built on.
+set(TOUCHLINE_PREFIX_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${CMAKE_BINARY_DIR} binary_inside_source)
+if(NOT binary_inside_source)
+  list(APPEND TOUCHLINE_PREFIX_MAPS -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+endif()
+
 function(touchline_target_defaults target)
-  target_compile_options(${target} PRIVATE ${TOUCHLINE_WARNINGS})
-  target_include_directories(${target} PUBLIC ${TOUCHLINE_ROOT})
+  target_compile_options(${target} PRIVATE ${TOUCHLINE_WARNINGS} ${TOUCHLINE_PREFIX_MAPS})
+  # Installed headers keep their paths below include/touchline.
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${TOUCHLINE_ROOT}>
+                                              $<INSTALL_INTERFACE:include/touchline>)
 endfunction()
 
 # touchline_library(touchline_<area> SOURCES... [DEPS targets...] [PRIVATE_DEPS targets...])

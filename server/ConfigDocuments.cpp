@@ -5,6 +5,7 @@
 
 #include "server/Documents.h"
 #include "server/PictureCatalog.h"
+#include "server/PortalPictures.h"
 
 namespace touchline::server {
 namespace {
@@ -85,11 +86,13 @@ std::string MatchConfigDocument(const ServerUrls& urls, const std::string& cache
 
 std::string PortalConfigDocument(const ServerUrls& urls, const std::string& cacheTag) {
   std::string sponsor = urls.File("img/sponsor.png");
-  Json hotspots =
-      Json::array({Hotspot(0.25, 0.55, "image", urls.File("img/portal/hotspots/1.png"),
-                           urls.File("pages/club.html"), ""),
-                   Hotspot(0.5, 0.5, "video", "", "", urls.File("video/hotspot.mp4")),
-                   Hotspot(0.75, 0.55, "website", "", urls.File("pages/tour.html"), "")});
+  Json hotspots = Json::array(
+      {Hotspot(PortalHotspotSpots[0].u, PortalHotspotSpots[0].v, "image",
+               urls.File("img/portal/hotspots/1.png"), urls.File("pages/club.html"), ""),
+       Hotspot(PortalHotspotSpots[1].u, PortalHotspotSpots[1].v, "video", "", "",
+               urls.File("video/hotspot.mp4")),
+       Hotspot(PortalHotspotSpots[2].u, PortalHotspotSpots[2].v, "website", "",
+               urls.File("pages/tour.html"), "")});
   Json portal{
       {"totalNumberOfImages", 0},
       {"portalOffset", 1.5},

@@ -145,16 +145,21 @@ std::string Documents::Score(const std::vector<ScenarioTarget>& targets,
   return Dump(Json{{"scores", Json::array({std::move(entry)})}});
 }
 
-std::string Documents::Leaderboard(const Standings& standings,
-                                   const std::string& requesterEmail) const {
+std::string Documents::Leaderboard(const Standings& standings, const std::string& requesterEmail,
+                                   const std::set<std::string>& notSharing) const {
   auto [start, end] = SeasonSpan(standings.targets);
   Json users = Json::array();
   int total = 0;
   for (const StandingsRow& row : standings.rows) {
+    const bool requester = row.HasEmail(requesterEmail);
+    const bool hidden =
+        std::any_of(row.emails.begin(), row.emails.end(),
+                    [&](const std::string& email) { return notSharing.contains(email); });
+    if (hidden && !requester) continue;
     total += row.score;
     users.push_back(Json{{"userName", row.userName},
                          {"sessionId", row.sessionId},
-                         {"bold", row.HasEmail(requesterEmail)},
+                         {"bold", requester},
                          {"score",
                           {{"targetName", OverallScope},
                            {"score", row.score},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ class Documents {
                       const std::vector<StoredVote>& votes) const;
   std::string Score(const std::vector<ScenarioTarget>& targets,
                     const std::vector<StoredVote>& votes) const;
-  // Users ranked by correct predictions; `bold` on the requester's row.
-  std::string Leaderboard(const Standings& standings, const std::string& requesterEmail) const;
+  // Users ranked by correct predictions; `bold` on the requester's row. Users who chose not to
+  // share (`notSharing`, by e-mail) are left out, except from their own view.
+  std::string Leaderboard(const Standings& standings, const std::string& requesterEmail,
+                          const std::set<std::string>& notSharing) const;
   std::string SoccerLeaderboard(const std::vector<SoccerScore>& scores,
                                 const std::string& requesterEmail) const;
   // The prize for a finished target that the user's answer won, else "{}".

@@ -50,6 +50,17 @@ void AddFileRoutes(Router& router, const RouteContext& context) {
     }
     response.set_content(reinterpret_cast<const char*>(png->data()), png->size(), "image/png");
   });
+  router.Get(R"(/files/((video|audio)/[A-Za-z0-9_-]+\.(mp4|m4a)))",
+             [ctx](const httplib::Request& request, httplib::Response& response) {
+               const std::string path = request.matches[1].str();
+               auto clip = ctx->clips.Find(path);
+               if (!clip) {
+                 ReplyError(response, 404, "no such clip");
+                 return;
+               }
+               response.set_content(reinterpret_cast<const char*>(clip->data()), clip->size(),
+                                    ClipCatalog::ContentType(path));
+             });
   router.Get(R"(/files/pages/([a-z]+)\.html)",
              [](const httplib::Request& request, httplib::Response& response) {
                std::string name = request.matches[1].str();

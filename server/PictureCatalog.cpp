@@ -18,6 +18,9 @@ constexpr Color32 Gold{0xf2, 0xb7, 0x05, 0xff};
 constexpr Color32 White{0xff, 0xff, 0xff, 0xff};
 constexpr Color32 Grey{0x9e, 0xa3, 0xa8, 0xff};
 constexpr Color32 DarkGrey{0x55, 0x5a, 0x60, 0xff};
+constexpr Color32 DeepNavy{0x07, 0x14, 0x26, 0xff};
+constexpr Color32 Ring{0x0f, 0x24, 0x44, 0xff};
+constexpr Color32 RingGap{0x0a, 0x1a, 0x32, 0xff};
 
 Color32 TeamColour(std::string_view code) {
   if (code == ClubTeamCode) return Navy;
@@ -94,6 +97,19 @@ Texture2D Banner(int width, int height, std::string_view label, Color32 top, Col
   return texture;
 }
 
+// Behind the season vote's wheel: no text of its own, so the cards' texts stay legible over it.
+Texture2D SeasonBackground() {
+  Texture2D texture(360, 640);
+  Painter painter(texture);
+  painter.VerticalGradient(0, 640, Navy, DeepNavy);
+  // Rings round a centre off the right edge, as the wheel turns.
+  for (int ring = 0; ring < 3; ++ring) {
+    const int radius = 420 - ring * 60;
+    painter.FillCircle(600, 330, radius, ring % 2 == 0 ? Ring : RingGap);
+  }
+  return texture;
+}
+
 Texture2D Door() {
   Texture2D texture(256, 512);
   Painter painter(texture);
@@ -117,6 +133,13 @@ Texture2D Sky() {
   painter.FillCircle(700, 120, 28, Color32{0xff, 0xf2, 0xb0, 0xff});
   for (int stand = 0; stand < 1024; stand += 128) {
     painter.FillRect(stand, 226, 96, 30, Navy);
+  }
+  for (const DomeSpot& spot : PortalHotspotSpots) {
+    const int x = static_cast<int>(spot.u * 1024);
+    const int y = static_cast<int>((1 - spot.v) * 512);
+    painter.FillCircle(x, y, 12, Gold);
+    painter.FillCircle(x, y, 8, White);
+    painter.FillCircle(x, y, 4, Gold);
   }
   return texture;
 }
@@ -156,11 +179,9 @@ PictureCatalog::PictureCatalog(const std::vector<ScenarioTarget>& targets) {
   Add("img/prize-grand.png", [] { return Banner(256, 256, "GRAND PRIZE", Gold, Navy, White); });
   Add("img/prize-regular.png", [] { return Banner(256, 256, "PRIZE", Grey, Navy, White); });
   Add("img/several-winners.png", [] { return Banner(128, 128, "2+", Gold, Gold, Navy); });
-  Add("img/season/background.png", [] {
-    return Banner(360, 640, "PLAYER OF THE SEASON", Navy, Color32{0, 0, 0, 0xff}, Gold);
-  });
+  Add("img/season/background.png", SeasonBackground);
   Add("img/season/instructions.png",
-      [] { return Banner(360, 640, "SPIN AND PICK", Gold, Navy, White); });
+      [] { return Banner(360, 640, "SPIN AND PICK", Navy, DeepNavy, Gold); });
   Add("img/portal/header.png", [] { return Banner(512, 96, "PORTAL", Navy, Navy, White); });
   Add("img/portal/generate.png", [] { return Banner(512, 160, "TAP TO OPEN", Navy, Gold, White); });
   Add("img/portal/capture.png", [] { return Banner(512, 160, "CAPTURE", Gold, Navy, White); });

@@ -147,6 +147,7 @@ bool ReferenceServer::MakeData(std::string* error) {
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
     store->LoadScenario(scenario, false);
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    clips = std::make_unique<ClipCatalog>();
   } catch (const std::exception& e) {
     *error = e.what();
     return false;
@@ -157,7 +158,7 @@ bool ReferenceServer::MakeData(std::string* error) {
 
 bool ReferenceServer::Serve(std::string* error) {
   context = std::make_unique<RouteContext>(
-      RouteContext{*store, *feeds, *pictures, urls, secrets, signatures, clock,
+      RouteContext{*store, *feeds, *pictures, *clips, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);

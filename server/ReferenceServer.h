@@ -90,6 +90,7 @@ class ReferenceServer {
   std::unique_ptr<Store> store;
   std::unique_ptr<FeedCache> feeds;
   std::unique_ptr<PictureCatalog> pictures;
+  std::unique_ptr<ClipCatalog> clips;
   FaultInjector faults;
   SignatureCheck signatures;
   std::unique_ptr<RouteContext> context;

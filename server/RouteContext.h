@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Clock.h"
+#include "server/ClipCatalog.h"
 #include "server/Documents.h"
 #include "server/FeedCache.h"
 #include "server/PictureCatalog.h"
@@ -20,6 +21,7 @@ struct RouteContext {
   Store& store;
   FeedCache& feeds;
   PictureCatalog& pictures;
+  ClipCatalog& clips;
   const ServerUrls& urls;
   const Secrets& secrets;
   const SignatureCheck& signatures;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ class Store {
 
   void SaveSharingChoice(const std::string& email, bool share, std::int64_t nowMilliseconds);
   std::optional<bool> SharingChoice(const std::string& email) const;
+  // The e-mail addresses whose latest choice is not to share.
+  std::set<std::string> EmailsNotSharing() const;
 
   std::vector<SoccerScore> SoccerScores() const;
 

@@ -1,14 +1,19 @@
 // Writes the fuzzers' seed inputs into <folder>/<fuzzer name>/: valid pictures of every kind the
-// decoders take and real documents, so that mutations start deep inside the decoders instead
-// of at their signature checks.
+// decoders take, short clips and real documents, so that mutations start deep inside the decoders
+// instead of at their signature checks.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/bundles/BundleArchiveWriter.h"
+#include "platform/media/ClipEncoder.h"
 #include "platform/render/PngCodec.h"
 #include "server/ConfigDocuments.h"
 #include "server/Documents.h"
@@ -156,7 +161,7 @@ void WriteDocuments(Corpus& corpus) {
   corpus.Write("score.json", documents.Score(matches, firstFan));
   corpus.Write("leaderboard.json",
                documents.Leaderboard(Standings::Rank(matches, votes, SeasonNow * 1000),
-                                     votes.front().userEmail));
+                                     votes.front().userEmail, {}));
   corpus.Write("soccer.json", documents.SoccerLeaderboard(scenario.soccerScores, ""));
   corpus.Write("empty.json", "{}");
 }
@@ -166,6 +171,71 @@ void WriteVectorStrings(Corpus& corpus) {
                          "0,0",   "1e38,-1e38,0",       "3.14159,2.71828,1.41421"};
   int index = 0;
   for (const char* text : texts) corpus.Write("vector-" + std::to_string(index++) + ".txt", text);
+}
+
+// Bundles as the server builds them (tar and zip), and archives the reader must refuse.
+void WriteBundles(Corpus& corpus) {
+  using touchline::platform::BundleArchiveEntry;
+  using touchline::platform::BundleArchiveFormat;
+  using Kind = BundleArchiveEntry::Kind;
+  const std::string splash = [] {
+    const auto png = touchline::platform::EncodePng(PatternTexture(4, 4));
+    return std::string(png.begin(), png.end());
+  }();
+  const std::vector<std::pair<std::string, std::vector<BundleArchiveEntry>>> archives = {
+      {"bundle",
+       {{"assets/images/splash/", "", Kind::Directory},
+        {"assets/images/splash/mobile_splash.png", splash},
+        {"assets/images/splash/tablet_splash.png", splash}}},
+      {"empty-file", {{"a.txt", ""}}},
+      {"dot-dot", {{"../escape.txt", "x"}}},
+      {"absolute", {{"/etc/escape.txt", "x"}}},
+      {"symlink", {{"link", "/etc/passwd", Kind::SymbolicLink}}},
+      {"hardlink", {{"a.txt", "x"}, {"b.txt", "a.txt", Kind::HardLink}}},
+      {"duplicate", {{"a.txt", "x"}, {"a.txt", "y"}}},
+  };
+  for (const auto& [name, entries] : archives) {
+    for (const auto& [format, extension] : {std::pair{BundleArchiveFormat::Tar, ".tar"},
+                                            std::pair{BundleArchiveFormat::Zip, ".zip"}}) {
+      std::string error;
+      if (auto bytes = touchline::platform::WriteBundleArchive(entries, format, &error)) {
+        corpus.Write(name + extension, *bytes);
+      }
+    }
+  }
+}
+
+// Short clips as the media encoder writes them: pictures alone, pictures with sound, sound alone.
+void WriteClips(Corpus& corpus) {
+  const auto paint = [](int index, double, std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+      rgba[i] = static_cast<std::uint8_t>(
+          i % 4 == 3 ? 255 : i * 5 + static_cast<std::size_t>(index) * 40);
+    }
+  };
+  const auto tone = [](double time, int channel) {
+    return static_cast<float>(0.4 * std::sin(6.2832 * (440 + 110 * channel) * time));
+  };
+  struct Clip {
+    const char* name;
+    bool pictures, sound;
+  } clips[] = {{"pictures.mp4", true, false},
+               {"pictures-sound.mp4", true, true},
+               {"sound.m4a", false, true}};
+  for (const Clip& clip : clips) {
+    touchline::platform::ClipSpec spec;
+    spec.width = 32;
+    spec.height = 16;
+    spec.framesPerSecond = 5;
+    spec.seconds = 0.6;
+    spec.videoBitRate = 50'000;
+    if (clip.pictures) spec.paint = paint;
+    if (clip.sound) spec.sound = tone;
+    std::string error;
+    const auto bytes = touchline::platform::EncodeClip(spec, &error);
+    if (bytes.empty()) throw std::runtime_error(error);
+    corpus.Write(clip.name, bytes);
+  }
 }
 
 }  // namespace
@@ -185,8 +255,15 @@ int main(int argc, char** argv) {
     WriteDocuments(json);
     Corpus vectors(root, "vector_string");
     WriteVectorStrings(vectors);
-    std::printf("seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings\n",
-                root.c_str(), png.Written(), jpeg.Written(), json.Written(), vectors.Written());
+    Corpus bundles(root, "bundle_archive");
+    WriteBundles(bundles);
+    Corpus clips(root, "media_demux");
+    WriteClips(clips);
+    std::printf(
+        "seed corpus in %s: %d PNG, %d JPEG, %d documents, %d vector strings, %d archives, %d "
+        "clips\n",
+        root.c_str(), png.Written(), jpeg.Written(), json.Written(), vectors.Written(),
+        bundles.Written(), clips.Written());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_fuzz_corpus: %s\n", e.what());
     return 1;

@@ -25,6 +25,7 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.seasonServerUrl = root + "/season";
   settings.configUrl = files + "/config.json";
   settings.portalConfigUrl = files + "/portal-config.json";
+  settings.portalAmbienceUrl = files + "/audio/portal-ambience.m4a";
   settings.targetsFeedUrl = files + "/targets.json";
   settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
   settings.loadingPlaceholderUrl = files + "/img/loading.png";
@@ -32,6 +33,8 @@ Settings Settings::ForServerRoot(std::string_view rootUrl) {
   settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
   settings.logoPrefix = files + "/img/logos/";
   settings.sponsorLinkUrl = files + "/pages/sponsor.html";
+  settings.seasonBackgroundUrl = files + "/img/season/background.png";
+  settings.seasonInstructionsUrl = files + "/img/season/instructions.png";
   settings.routes = StandardRoutes();
   return settings;
 }

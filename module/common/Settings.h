@@ -41,6 +41,7 @@ struct Settings {
   std::string seasonServerUrl;         // soccer and season server base
   std::string configUrl;               // default of config_url
   std::string portalConfigUrl;         // default of lumo_config
+  std::string portalAmbienceUrl;       // the portal world's background sound
   std::string targetsFeedUrl;          // targets feed until the configuration names one
   std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
   std::string loadingPlaceholderUrl;   // stands in for an absent image URL
@@ -48,6 +49,8 @@ struct Settings {
   std::string multipleWinnersIconUrl;  // icon of a match with several winners
   std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
   std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
+  std::string seasonBackgroundUrl;     // the season vote's background picture
+  std::string seasonInstructionsUrl;   // the season vote's instruction picture
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
   std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
@@ -61,6 +64,7 @@ struct Settings {
                       JsonField{"seasonServerUrl", &Settings::seasonServerUrl},
                       JsonField{"configUrl", &Settings::configUrl},
                       JsonField{"portalConfigUrl", &Settings::portalConfigUrl},
+                      JsonField{"portalAmbienceUrl", &Settings::portalAmbienceUrl},
                       JsonField{"targetsFeedUrl", &Settings::targetsFeedUrl},
                       JsonField{"goalOfTheSeasonFeedUrl", &Settings::goalOfTheSeasonFeedUrl},
                       JsonField{"loadingPlaceholderUrl", &Settings::loadingPlaceholderUrl},
@@ -68,6 +72,8 @@ struct Settings {
                       JsonField{"multipleWinnersIconUrl", &Settings::multipleWinnersIconUrl},
                       JsonField{"logoPrefix", &Settings::logoPrefix},
                       JsonField{"sponsorLinkUrl", &Settings::sponsorLinkUrl},
+                      JsonField{"seasonBackgroundUrl", &Settings::seasonBackgroundUrl},
+                      JsonField{"seasonInstructionsUrl", &Settings::seasonInstructionsUrl},
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
                       JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},

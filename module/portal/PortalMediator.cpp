@@ -1,35 +1,62 @@
 #include "module/portal/PortalMediator.h"
 
 #include <utility>
+#include <vector>
 
 #include "module/common/ImageCache.h"
 #include "module/common/Settings.h"
 #include "module/match/ui/GameScreen.h"
 #include "module/portal/Config.h"
 #include "module/portal/HintScreen.h"
+#include "module/portal/HotspotController.h"
 #include "module/portal/ImageDownloader.h"
 #include "module/portal/LoadingScreen.h"
 #include "module/portal/NativeAnalytics.h"
 #include "module/portal/OnboardingScreen.h"
+#include "module/portal/PortalController.h"
 #include "module/portal/ServerLoadImage.h"
+#include "module/portal/Skydome.h"
+#include "module/portal/StartUpPictures.h"
+#include "platform/device/LinkOpener.h"
+#include "platform/device/PersistentData.h"
+#include "platform/device/PhotoGallery.h"
+#include "platform/device/ShareSheet.h"
 #include "platform/json/JsonParser.h"
 #include "platform/json/StateWriter.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/tween/VolumeTween.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace touchline::ARPortalSubmodule {
 namespace {
 
 constexpr const char* Portal = "AR_PORTAL";
+constexpr int CaptureDepthBits = 24;
 
 // The last piece of the URL split at '/', which names the request in the log.
 std::string_view RequestLabel(std::string_view url) {
   const std::size_t slash = url.rfind('/');
   return slash == std::string_view::npos ? url : url.substr(slash + 1);
+}
+
+const portal* Document(platform::Runtime& runtime) {
+  const Config* config = Config::Instance(runtime);
+  return config != nullptr && config->ConfigModel ? &config->ConfigModel->portal : nullptr;
 }
 
 }  // namespace
@@ -56,6 +83,22 @@ void PortalMediator::Start() {
   }
   Track("ASSETS_LOADED", "");
   if (auto* bridge = NativeAnalytics::Instance(runtime)) bridge->PageStart(MainCameraPage);
+
+  screenShotPath = platform::PersistentDataOf(runtime).Path() + "/" + ScreenshotName;
+  MakeCaptureTexture();
+}
+
+void PortalMediator::MakeCaptureTexture() {
+  const platform::Screen& screen = GetRuntime().GetScreen();
+  dynamicRTex =
+      std::make_shared<platform::RenderTexture>(screen.width, screen.height, CaptureDepthBits);
+  dynamicRTex->name = "dynamicRTex";
+  if (shareTexCam != nullptr) shareTexCam->targetTexture = dynamicRTex;
+  if (screenshotImage != nullptr) {
+    if (auto* fitter = screenshotImage->GetComponent<platform::AspectRatioFitter>()) {
+      fitter->SetAspectRatio(static_cast<float>(screen.width) / static_cast<float>(screen.height));
+    }
+  }
 }
 
 void PortalMediator::OnGetConfig() {
@@ -120,27 +163,41 @@ void PortalMediator::OnConfigReceived(std::string_view message) {
 
 void PortalMediator::OnConfigReady() {
   platform::Runtime& runtime = GetRuntime();
-  const Config* config = Config::Instance(runtime);
-  if (config == nullptr || !config->ConfigModel) return;
-  const ARPortalSubmodule::portal& portal = config->ConfigModel->portal;
+  const portal* document = Document(runtime);
+  if (document == nullptr) return;
   // Before any picture of this start is requested, or a cached set would end loading early.
   if (ImageDownloader* downloader = ImageDownloader::Instance(runtime)) {
-    downloader->TotalImages = portal.totalNumberOfImages;
+    downloader->TotalImages = document->totalNumberOfImages;
+  }
+  // A count that misses the set either holds the loading panel for good or lifts it early.
+  const std::size_t startUp = StartUpPictures(*document).size();
+  if (document->totalNumberOfImages != static_cast<int>(startUp)) {
+    GetLog().Warning("[PortalMediator] totalNumberOfImages is " +
+                     std::to_string(document->totalNumberOfImages) + " but " +
+                     std::to_string(startUp) + " start-up pictures are requested");
   }
   for (ServerLoadImage* logo : {headerSponsor, shareScreenSponsor}) {
-    if (logo != nullptr) logo->GetObject().SetActive(portal.sponsor.isActive);
+    if (logo != nullptr) logo->GetObject().SetActive(document->sponsor.isActive);
   }
   const auto show = [](ServerLoadImage* image, const std::optional<std::string>& url) {
     if (image != nullptr) image->ImageURL(url);
   };
-  show(headerSponsor, portal.sponsor.url);
-  show(shareScreenSponsor, portal.sponsor.url);
-  show(headline, portal.headline);
-  show(generate, portal.generate);
-  show(capture, portal.capture);
-  show(portalDoorPlaceHolderImage, portal.portalDoor);
+  show(headerSponsor, document->sponsor.url);
+  show(shareScreenSponsor, document->sponsor.url);
+  show(headline, document->headline);
+  show(generate, document->generate);
+  show(capture, document->capture);
+  show(portalDoorPlaceHolderImage, document->portalDoor);
+  if (portalFire != nullptr) portalFire->SetUrl(document->portalAnim.value_or(""));
   if (onboardingScreen != nullptr) {
     onboardingScreen->Next.Subscribe(*this, [this] { OnNext(); });
+  }
+  if (portalController != nullptr) {
+    portalController->PlaneFound.Subscribe(*this, [this] { OnPlaneFound(); });
+  }
+  if (hotspotController != nullptr) {
+    hotspotController->HotspotClicked.Subscribe(
+        *this, [this](const hotspotComponent& hotspot) { OnHotspotClicked(hotspot); });
   }
 }
 
@@ -160,7 +217,170 @@ void PortalMediator::OnNext() {
                                   : nullptr;
     door.SetTexture("_MainTex", placeholder != nullptr ? placeholder->Texture() : nullptr);
   }
+  if (portalController != nullptr) portalController->StartPlaneTracking();
   if (hintScreen != nullptr) hintScreen->ShowScreen.Raise();
+}
+
+void PortalMediator::OnPlaneFound() {
+  if (hintScreen != nullptr) hintScreen->HideScreen.Raise();
+  if (generatePortal != nullptr) generatePortal->ShowScreen.Raise();
+}
+
+void PortalMediator::OnHotspotClicked(const hotspotComponent& hotspot) {
+  // For good: nothing turns the sound up again.
+  if (hotspot.contentType == "video" && bgAudio != nullptr) {
+    platform::VolumeTo(*bgAudio, 0, AudioFadeSeconds);
+  }
+}
+
+void PortalMediator::OnClickGeneratePortal() {
+  if (portalController != nullptr) portalController->IsGeneratePortal = true;
+  if (generatePortal != nullptr) generatePortal->HideScreen.Raise();
+  if (captureSection != nullptr) captureSection->ShowScreen.Raise();
+  if (walkThroughText != nullptr) walkThroughText->SetActive(true);
+  if (bookATour != nullptr) bookATour->SetActive(false);
+  if (portalController != nullptr) {
+    portalController->StopPlaneTracking();
+    portalController->PlacePlanelessPortal();
+  }
+  Track("GENERATE_PORTAL_CLICK", MainCameraPage);
+  const portal* document = Document(GetRuntime());
+  if (document != nullptr && document->isSkydomeVideo) {
+    if (Skydome* dome = Skydome::Instance(GetRuntime())) dome->PlaySkydomeVideo.Raise();
+    if (bgAudio != nullptr) bgAudio->Play();
+  }
+}
+
+void PortalMediator::OnOpenPortalButtonClick() {
+  if (openPortalButton == nullptr) return;
+  if (openPortalButton->ChildCount() < 3) {
+    GetLog().Warning("[PortalMediator] the open-portal button has no moving part");
+    return;
+  }
+  platform::MoveLocal(openPortalButton->Child(2).GetTransform(), platform::Axis::Y,
+                      OpenPortalPressedY, OpenPortalPressSeconds)
+      .OnComplete([self = platform::MakeWeak(*this)] {
+        if (PortalMediator* mediator = self.Get()) {
+          mediator->openPortalButton->SetActive(false);
+          mediator->OnClickGeneratePortal();
+        }
+      });
+}
+
+void PortalMediator::OnClickCapture() {
+  StartTask(TakeSnapshot());
+  Track("PHOTO_CAPTURED", MainCameraPage);
+  if (walkThroughText != nullptr) walkThroughText->SetActive(false);
+  const portal* document = Document(GetRuntime());
+  if (bookATour != nullptr)
+    bookATour->SetActive(document != nullptr && document->bookATour.isActive);
+}
+
+platform::Task PortalMediator::TakeSnapshot() {
+  co_await platform::EndOfFrame();
+  if (!dynamicRTex) co_return;
+  auto photo = std::make_shared<platform::Texture2D>(dynamicRTex->Width(), dynamicRTex->Height(),
+                                                     platform::TextureFormat::RGB24);
+  photo->name = ScreenshotName;
+  photo->mipChain = false;
+  std::string error;
+  if (!GetRuntime().GetSystem<platform::RenderSystem>().ReadPixels(*dynamicRTex, *photo, &error)) {
+    GetLog().Error("[PortalMediator] no photo could be taken: " + error);
+    co_return;
+  }
+  const platform::PersistentData& folder = platform::PersistentDataOf(GetRuntime());
+  // Encoded on the main loop, so quickly: a thorough pass would stall the frame for a tenth of a
+  // second. The gallery's copy is encoded thoroughly off the main loop.
+  const std::vector<std::uint8_t> png =
+      platform::EncodePng(*photo, false, platform::PngEffort::Quick);
+  if (png.empty() || !folder.WriteFile(ScreenshotName, png, &error)) {
+    GetLog().Error("[PortalMediator] the photo file was not written: " +
+                   (png.empty() ? std::string("the photo could not be encoded") : error));
+    // Sharing must not hand over the photo before this one.
+    folder.Remove(ScreenshotName);
+  }
+  screenshotTex = photo;
+  if (screenshotImage != nullptr) {
+    if (auto* view = screenshotImage->GetComponent<platform::RawImage>()) view->SetTexture(photo);
+    screenshotImage->SetActive(true);
+  }
+  if (shareScreen != nullptr) shareScreen->ShowScreen.Raise();
+  if (captureSection != nullptr) captureSection->HideScreen.Raise();
+}
+
+void PortalMediator::SaveScreenShot() {
+  platform::Runtime& runtime = GetRuntime();
+  if (mediaSavedText != nullptr) {
+    mediaSavedText->GetObject().SetActive(true);
+    const portal* document = Document(runtime);
+    mediaSavedText->SetText(document != nullptr ? document->mediaSavedText : std::string());
+  }
+  auto& gallery = runtime.GetContext().Get<platform::PhotoGallery>();
+  const auto refused = gallery.Save(
+      runtime, *this, screenshotTex, GalleryAlbum, [this](bool success, const std::string& text) {
+        // A gallery that says it did not save is a failure like any other: no "saved" message.
+        if (!success) {
+          GetLog().Error("[PortalMediator] the gallery did not save the photo: " + text);
+          return;
+        }
+        GetLog().Info("[PortalMediator] photo saved: " + text);
+        Track("PHOTO_DOWNLOAD", MainCameraPage);
+        ShowSavedMessage();
+        BackToCapture();
+      });
+  if (refused) GetLog().Error("[PortalMediator] the photo was not saved: " + *refused);
+}
+
+void PortalMediator::ShowSavedMessage() {
+  if (mediaSavedText == nullptr) return;
+  platform::Text* message = mediaSavedText;
+  platform::TweenSystem& tweens = GetRuntime().GetSystem<platform::TweenSystem>();
+  platform::Fade(*message, 1, SavedFadeSeconds).OnComplete([message, &tweens] {
+    tweens
+        .Value(
+            0, 1, SavedHoldSeconds, [](float) {}, platform::TweenOwner(*message))
+        .OnComplete([message] { platform::Fade(*message, 0, SavedFadeSeconds); });
+  });
+}
+
+void PortalMediator::ShareScreenShot() {
+  platform::Runtime& runtime = GetRuntime();
+  if (platform::PersistentDataOf(runtime).Exists(ScreenshotName)) {
+    platform::Log& log = GetLog();
+    runtime.GetContext().Get<platform::ShareSheet>().Share(
+        runtime, *this, {screenShotPath, ShareSubject, ""},
+        [&log](platform::ShareResult result, const std::string& target) {
+          log.Info("Share result: " + std::string(platform::ShareResultName(result)) +
+                   ", selected app: " + target);
+        });
+    runtime.CollectGarbage();
+  } else {
+    runtime.CollectGarbage();
+    GetLog().Error(ShareErrorMessage);
+  }
+  BackToCapture();
+}
+
+void PortalMediator::DeleteScreenShot() {
+  Track("PHOTO_DELETED", MainCameraPage);
+  BackToCapture();
+}
+
+void PortalMediator::BackToCapture() {
+  if (shareScreen != nullptr) shareScreen->HideScreen.Raise();
+  if (captureSection != nullptr) captureSection->ShowScreen.Raise();
+}
+
+void PortalMediator::OnClickBookATour() {
+  const portal* document = Document(GetRuntime());
+  if (document == nullptr || !document->bookATour.cta || document->bookATour.cta->empty()) return;
+  platform::OpenUrl(GetRuntime(), *document->bookATour.cta);
+}
+
+void PortalMediator::OnClickSponsor() {
+  const portal* document = Document(GetRuntime());
+  if (document == nullptr || !document->sponsor.cta) return;
+  platform::OpenUrl(GetRuntime(), *document->sponsor.cta);
 }
 
 void PortalMediator::Back() {
@@ -179,6 +399,13 @@ void PortalMediator::Track(std::string_view typeMinor, std::string_view resource
 
 void PortalMediator::WriteState(platform::StateWriter& writer) const {
   writer.Field("configURL", configURL);
+  writer.Field("screenShotPath", screenShotPath);
+  if (screenshotTex) {
+    writer.Field("screenshotTex", std::to_string(screenshotTex->Width()) + "x" +
+                                      std::to_string(screenshotTex->Height()));
+  } else {
+    writer.NullField("screenshotTex");
+  }
 }
 
 }  // namespace touchline::ARPortalSubmodule

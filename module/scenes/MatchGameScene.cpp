@@ -20,6 +20,8 @@
 #include "module/scenes/MatchGameState.h"
 #include "module/scenes/MatchHeader.h"
 #include "module/scenes/MatchScreens.h"
+#include "module/scenes/ResultsPopupsLayout.h"
+#include "module/scenes/ResultsScreenLayout.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
@@ -59,13 +61,14 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
   runtime.CreateObject("LeaderboardPermission").AddComponent<LeaderboardPermission>();
   runtime.CreateObject("ImageDownloader").AddComponent<ImageDownloader>();
 
-  // Drawn in child order: the screens, the header over them, the sharing popup, then the
-  // start-up covers over everything.
+  // Drawn in child order: the screens, the header over them, the popups, then the start-up
+  // covers over everything.
   Object& canvas = MakeCanvas(runtime, "Canvas");
   auto& controller = canvas.AddComponent<CanvasController>();
   Paint(MakeFullScreen(canvas, "Background"), Look::Navy);
 
-  controller.allresultScreen = MakeWeak(BuildAllResultScreen(canvas));
+  AllResultScreen& results = BuildAllResultScreen(canvas);
+  controller.allresultScreen = MakeWeak(results);
   VotingScreen& voting = BuildVotingScreen(canvas);
   voting.allResultScreen = controller.allresultScreen;
   controller.votingScreen = MakeWeak(voting);
@@ -75,6 +78,7 @@ void BuildMatchGameScene(platform::Runtime& runtime) {
       MakeWeak(BuildInstructionScreen(canvas, runtime.GetContext().Get<Settings>().sponsorLinkUrl));
   controller.headlineArea = MakeWeak(BuildHeadlineArea(canvas));
   BuildPrefrencesPopUpScreen(canvas);
+  BuildResultsPopups(canvas, results);
 
   // The black cover waits for the configuration and warns when that takes long; the loading
   // overlay over it always lifts 1.25 s after the start.

@@ -25,7 +25,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float MenuWidth = 540;
 constexpr float EntryInset = HeaderLook::Padding;
 constexpr float IconSize = 96;
 
@@ -39,8 +38,8 @@ platform::Button& MakeCornerIconButton(Object& parent, std::string name, std::st
   return object.AddComponent<platform::Button>();
 }
 
-// One entry of the drop-down menu, `row` entries below the menu's top; a tap runs `onClick`,
-// whose subscription ends with `owner`.
+}  // namespace
+
 platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text, int row,
                                platform::Component& owner, std::function<void()> onClick) {
   constexpr float Height = HeaderLook::EntryHeight - 8;
@@ -61,8 +60,6 @@ platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text,
   object.AddComponent<platform::Button>().Clicked.Subscribe(owner, std::move(onClick));
   return look;
 }
-
-}  // namespace
 
 HeadlineArea& BuildHeadlineArea(Object& canvas) {
   platform::Runtime& runtime = canvas.GetRuntime();

@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "module/common/Look.h"
-#include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/VotingScreen.h"
+#include "module/scenes/LeaderboardScreenLayout.h"
+#include "module/scenes/MatchScreenKit.h"
+#include "module/scenes/PrefrencesPopUpLayout.h"
 #include "module/scenes/SceneKit.h"
 #include "module/scenes/VotingScreenLayout.h"
 #include "platform/ui/Button.h"
@@ -27,41 +29,8 @@ using platform::Vector2;
 
 namespace {
 
-constexpr float ContentTop = Look::HeaderHeight + Look::TabBarHeight;
-constexpr float ContentWidth = 1080 - 2 * Look::Margin;
 constexpr Vector2 Top{0.5f, 1};
 constexpr Vector2 Centre{0.5f, 0.5f};
-
-// A screen's object below the header: its group, in the state it starts in, and a backdrop that
-// keeps taps from falling through while it is shown.
-template <class Screen>
-Screen& MakeScreen(Object& canvas, std::string name, bool shown, platform::Color backdrop) {
-  Object& object = MakeFillBelow(canvas, std::move(name), ContentTop);
-  Paint(object, backdrop, true);
-  auto& group = object.AddComponent<platform::CanvasGroup>();
-  group.SetAlpha(shown ? 1.0f : 0.0f);
-  group.SetInteractable(shown);
-  group.SetBlocksRaycasts(shown);
-  return object.AddComponent<Screen>();
-}
-
-platform::Text& MakeLine(Object& parent, std::string name, std::string text, int size,
-                         platform::Color colour, bool bold, Vector2 anchor, Vector2 boxSize,
-                         Vector2 position) {
-  Object& object = MakeAnchored(parent, std::move(name), anchor, boxSize, position);
-  auto& line = object.AddComponent<platform::Text>();
-  line.SetText(std::move(text));
-  line.SetFontSize(size);
-  line.SetColor(colour);
-  line.SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
-  // A line kept to an edge reads from that edge.
-  line.SetAlignment(anchor.x == 0   ? platform::HorizontalAlignment::Left
-                    : anchor.x == 1 ? platform::HorizontalAlignment::Right
-                                    : platform::HorizontalAlignment::Center,
-                    platform::VerticalAlignment::Middle);
-  line.SetRaycastTarget(false);
-  return line;
-}
 
 platform::Text& MakeTitle(Object& screen, std::string text) {
   return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, Top,
@@ -99,30 +68,6 @@ ServerLoadImage& MakeServerImage(Object& parent, std::string name, Vector2 ancho
   return image;
 }
 
-AllResultScreen& BuildAllResultScreen(Object& canvas) {
-  auto& screen = MakeScreen<AllResultScreen>(canvas, "allresultScreen", true, Look::Navy);
-  Object& object = screen.GetObject();
-  MakeTitle(object, "Results");
-  constexpr int Rows = 6;
-  constexpr float RowHeight = 200;
-  for (int i = 0; i < Rows; ++i) {
-    Object& row =
-        MakeAnchored(object, "matchRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(176 + static_cast<float>(i) * (RowHeight + Look::Gap))});
-    PaintArt(row, "card_frame");
-    platform::Text& title =
-        MakeLine(row, "title", "", Look::HeadingSize, Look::White, true, {0, 1},
-                 {ContentWidth - 360, 72}, {Look::Margin, -Look::Margin / 2 - 8});
-    platform::Text& state = MakeLine(row, "state", "", Look::CaptionSize, Look::Muted, false,
-                                     {0, 0}, {ContentWidth - 360, 48}, {Look::Margin, 36});
-    platform::Button& voteNow = MakeCallToAction(row, "VoteNow", "Predict", {1, 0.5f},
-                                                 {264, Look::ButtonHeight}, {-Look::Margin, 0});
-    screen.rows.push_back({MakeWeak(row), MakeWeak(title), MakeWeak(state), MakeWeak(voteNow)});
-    row.SetActive(false);
-  }
-  return screen;
-}
-
 VotingScreen& BuildVotingScreen(Object& canvas) {
   auto& screen = MakeScreen<VotingScreen>(canvas, "votingScreen", false, Look::Navy);
   BuildVotingScreenContent(screen);
@@ -131,23 +76,7 @@ VotingScreen& BuildVotingScreen(Object& canvas) {
 
 LeaderboardScreen& BuildLeaderboardScreen(Object& canvas) {
   auto& screen = MakeScreen<LeaderboardScreen>(canvas, "leaderboardScreen", false, Look::Navy);
-  Object& object = screen.GetObject();
-  MakeTitle(object, "Leaderboard");
-  screen.loading = MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize,
-                                     Look::Muted, false, Top, {ContentWidth, 64}, {0, -176}));
-  constexpr int Rows = 8;
-  constexpr float RowHeight = 120;
-  for (int i = 0; i < Rows; ++i) {
-    Object& row =
-        MakeAnchored(object, "userRow" + std::to_string(i), Top, {ContentWidth, RowHeight},
-                     {0, -(272 + static_cast<float>(i) * (RowHeight + Look::SmallGap))});
-    PaintArt(row, "card_frame");
-    platform::Text& line = Label(row, "", Look::BodySize, Look::White);
-    line.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
-    line.GetObject().GetComponent<platform::RectTransform>()->SetOffsetMin({Look::Margin, 0});
-    screen.userRows.push_back({MakeWeak(row), MakeWeak(line)});
-    row.SetActive(false);
-  }
+  BuildLeaderboardScreenContent(screen);
   return screen;
 }
 
@@ -155,11 +84,10 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
   auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
-  screen.grandPrize =
-      MakeWeak(MakeServerImage(object, "grandPrize", Top, {ContentWidth, 600}, {0, -176}, &screen,
-                               [&screen] { screen.OnClickGrandPrize(); }));
+  screen.grandPrize = MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176},
+                                               &screen, [&screen] { screen.OnClickGrandPrize(); }));
   screen.regularPrize =
-      MakeWeak(MakeServerImage(object, "regularPrize", Top, {ContentWidth, 480}, {0, -800}, &screen,
+      MakeWeak(MakeServerImage(object, "regularPrize", Top, {480, 480}, {0, -800}, &screen,
                                [&screen] { screen.OnClickRegularPrize(); }));
   return screen;
 }
@@ -196,10 +124,7 @@ PrefrencesPopUpScreen& BuildPrefrencesPopUpScreen(Object& canvas) {
   group.SetInteractable(false);
   group.SetBlocksRaycasts(false);
   auto& screen = object.AddComponent<PrefrencesPopUpScreen>();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 560});
-  PaintArt(card, "panel", true);
-  MakeLine(card, "question", "May we show your name and score on the leaderboard?",
-           Look::HeadingSize, Look::White, true, Top, {ContentWidth - 96, 240}, {0, -Look::Margin});
+  BuildPrefrencesPopUpContent(screen);
   return screen;
 }
 

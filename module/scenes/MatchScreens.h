@@ -6,7 +6,6 @@
 #include "platform/runtime/Object.h"
 
 namespace touchline {
-class AllResultScreen;
 class InstructionScreen;
 class LeaderboardScreen;
 class PrefrencesPopUpScreen;
@@ -18,8 +17,7 @@ class VotingScreen;
 namespace touchline::scenes {
 
 // The match game's screens, each on an object named after the controller's field for it, below
-// the header bar. The results screen starts shown, the others hidden.
-AllResultScreen& BuildAllResultScreen(platform::Object& canvas);
+// the header bar, hidden. The results screen has a builder of its own (ResultsScreenLayout).
 VotingScreen& BuildVotingScreen(platform::Object& canvas);
 LeaderboardScreen& BuildLeaderboardScreen(platform::Object& canvas);
 RewardsScreen& BuildRewardsScreen(platform::Object& canvas);

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "module/common/Look.h"
-#include "module/match/ui/FallbackPictures.h"
+#include "module/common/Settings.h"
 #include "module/portal/Config.h"
-#include "module/portal/CustomUI.h"
 #include "module/portal/HintScreen.h"
 #include "module/portal/ImageDownloader.h"
 #include "module/portal/LoadingScreen.h"
@@ -19,11 +18,16 @@
 #include "module/portal/PortalMediator.h"
 #include "module/portal/ServerLoadImage.h"
 #include "module/scenes/BackKeyHandler.h"
+#include "module/scenes/OpenPortalButton.h"
+#include "module/scenes/PortalKit.h"
+#include "module/scenes/PortalPanels.h"
 #include "module/scenes/PortalState.h"
+#include "module/scenes/PortalWorld.h"
 #include "module/scenes/SceneKit.h"
+#include "platform/media/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -35,9 +39,7 @@
 namespace touchline::scenes {
 
 using ARPortalSubmodule::Config;
-using ARPortalSubmodule::CustomUI;
 using ARPortalSubmodule::HintScreen;
-using ARPortalSubmodule::hotspotComponent;
 using ARPortalSubmodule::ImageDownloader;
 using ARPortalSubmodule::LoadingScreen;
 using ARPortalSubmodule::NativeAnalytics;
@@ -55,36 +57,6 @@ constexpr platform::Color32 MutedDot{0x9A, 0xA5, 0xB1, 0xff};
 
 constexpr const char* HintText = "Point your camera at the floor and move it slowly";
 constexpr int HintFrames = 8;
-
-// Until the sky dome and the hotspots have components of their own, the scene asks for their
-// start-up pictures itself: the loading panel waits for them.
-class DomeAndHotspotPictures : public platform::Component {
- public:
-  ServerLoadImage* dome = nullptr;
-
-  std::string_view TypeName() const override { return "DomeAndHotspotPictures"; }
-
- protected:
-  void Start() override {
-    if (Config* config = Config::Instance(GetRuntime())) {
-      config->ConfigReady.Subscribe(*this, [this] { Request(); });
-    }
-  }
-
- private:
-  void Request() {
-    const Config* config = Config::Instance(GetRuntime());
-    ImageDownloader* downloader = ImageDownloader::Instance(GetRuntime());
-    if (config == nullptr || !config->ConfigModel || downloader == nullptr) return;
-    const ARPortalSubmodule::portal& portal = config->ConfigModel->portal;
-    if (!portal.isSkydomeVideo && dome != nullptr)
-      dome->SetAsserUrl3D(portal.skydomeImage, "_MainTex");
-    if (!portal.isHotSpots) return;
-    for (const hotspotComponent& hotspot : portal.hotspots) {
-      if (hotspot.contentType == "image") downloader->DownloadTexture2DFromURL(hotspot.imageURL);
-    }
-  }
-};
 
 // The scanning hint: a ring of dots with one gold dot going round, a frame per position.
 std::vector<std::shared_ptr<const platform::Sprite>> ScanningFrames() {
@@ -119,62 +91,6 @@ std::vector<std::shared_ptr<const platform::Sprite>> ScanningFrames() {
   return frames;
 }
 
-struct Fallbacks {
-  std::array<std::shared_ptr<platform::Texture2D>, 8> pictures;
-
-  Fallbacks() {
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-      pictures[i] = MakeFallbackPicture(static_cast<DeviceClass>(i));
-    }
-  }
-  void GiveTo(ServerLoadImage& image) const {
-    const auto of = [this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; };
-    image.iphonex = of(DeviceClass::IPhoneX);
-    image.iphone6p7p = of(DeviceClass::IPhone6p7p);
-    image.iphone67 = of(DeviceClass::IPhone67);
-    image.iphone5 = of(DeviceClass::IPhone5);
-    image.iphone4 = of(DeviceClass::IPhone4);
-    image.ipad = of(DeviceClass::IPad);
-    image.ipadretina = of(DeviceClass::IPadRetina);
-    image.android = of(DeviceClass::Android);
-  }
-};
-
-ServerLoadImage& MakePicture(Object& parent, std::string name, Vector2 size, Vector2 offset,
-                             const Fallbacks& fallbacks) {
-  Object& object = MakeElement(parent, std::move(name), size, offset);
-  object.AddComponent<platform::RawImage>().SetRaycastTarget(false);
-  auto& picture = object.AddComponent<ServerLoadImage>();
-  fallbacks.GiveTo(picture);
-  return picture;
-}
-
-// A picture that covers the screen whatever its shape.
-ServerLoadImage& MakeCoverPicture(Object& parent, std::string name, const Fallbacks& fallbacks) {
-  Object& object = MakeFullScreen(parent, std::move(name));
-  auto& raw = object.AddComponent<platform::RawImage>();
-  auto& fitter = object.AddComponent<platform::AspectRatioFitter>();
-  auto& picture = object.AddComponent<ServerLoadImage>();
-  fallbacks.GiveTo(picture);
-  auto& cover = object.AddComponent<CustomUI>();
-  cover.rectTransform = object.GetComponent<platform::RectTransform>();
-  cover.targetImage = &raw;
-  cover.fitter = &fitter;
-  cover.serverLoadedImage = &picture;
-  return picture;
-}
-
-// A hidden full-screen panel with the screen base; taps pass through it until it is shown.
-template <class Screen>
-Screen& MakeScreen(Object& parent, std::string name, bool visible) {
-  Object& object = MakeFullScreen(parent, std::move(name));
-  auto& group = object.AddComponent<platform::CanvasGroup>();
-  group.SetAlpha(visible ? 1 : 0);
-  group.SetInteractable(visible);
-  group.SetBlocksRaycasts(visible);
-  return object.AddComponent<Screen>();
-}
-
 // The header's way out: a touch target larger than its drawn arrow.
 platform::Button& MakeBackButton(Object& header) {
   platform::Image& target =
@@ -194,11 +110,69 @@ Object& MakeHeader(Object& canvas) {
   return header;
 }
 
-std::shared_ptr<platform::Material> MakeMaterial(std::string name) {
-  auto material = std::make_shared<platform::Material>();
-  material->name = std::move(name);
-  material->SetTexture("_MainTex", nullptr);
-  return material;
+// Brings the portal world's background sound, which the flow plays when the portal opens on a
+// dome video; with a dome picture it stays silent, so nothing is fetched.
+class AmbienceLoader : public platform::Component {
+ public:
+  std::string_view TypeName() const override { return "AmbienceLoader"; }
+
+ protected:
+  void Start() override {
+    if (Config* config = Config::Instance(GetRuntime())) {
+      config->ConfigReady.Subscribe(*this, [this] { Load(); });
+    }
+  }
+
+ private:
+  void Load() {
+    const Config* config = Config::Instance(GetRuntime());
+    if (config == nullptr || !config->ConfigModel || !config->ConfigModel->portal.isSkydomeVideo) {
+      return;
+    }
+    const std::string& url = GetRuntime().GetContext().Get<Settings>().portalAmbienceUrl;
+    auto* source = GetComponent<platform::AudioSource>();
+    if (source != nullptr && !url.empty()) source->LoadClip(url);
+  }
+};
+
+// A camera drawing into the same texture as `source`, which the flow gives it at start.
+class SharesTargetTexture : public platform::Component {
+ public:
+  platform::Camera* source = nullptr;
+
+  std::string_view TypeName() const override { return "SharesTargetTexture"; }
+
+ protected:
+  void LateUpdate() override {
+    if (source == nullptr) return;
+    if (auto* own = GetComponent<platform::Camera>()) own->targetTexture = source->targetTexture;
+  }
+};
+
+// What a photo shows: the AR camera's view as the screen has it, the room first and the
+// portal over it, without the panels. Both cameras ride on the AR camera and see as it sees.
+platform::Camera& MakeShareCameras(const PortalWorld& world) {
+  Object& eye = *world.arCamera;
+  platform::Runtime& runtime = eye.GetRuntime();
+  const auto copy = [&runtime](const platform::Camera& seen, std::string name, Object& on) {
+    auto& camera = runtime.CreateObject(std::move(name), &on).AddComponent<platform::Camera>();
+    camera.fieldOfView = seen.fieldOfView;
+    camera.nearClipPlane = seen.nearClipPlane;
+    camera.farClipPlane = seen.farClipPlane;
+    camera.clearFlags = seen.clearFlags;
+    camera.backgroundColor = seen.backgroundColor;
+    camera.cullingMask = seen.cullingMask;
+    camera.depth = seen.depth;
+    return &camera;
+  };
+  platform::Camera& share = *copy(*world.camera, "ShareTexCam", eye);
+  for (Object* child : eye.Children()) {
+    const auto* room = child->GetComponent<platform::Camera>();
+    if (room == nullptr || child->Name() != "RoomCamera") continue;
+    platform::Camera* shareRoom = copy(*room, "ShareRoomCam", share.GetObject());
+    shareRoom->GetObject().AddComponent<SharesTargetTexture>().source = &share;
+  }
+  return share;
 }
 
 }  // namespace
@@ -211,39 +185,24 @@ void BuildPortalScene(platform::Runtime& runtime) {
   runtime.CreateObject("Config").AddComponent<Config>();
   runtime.CreateObject("ImageDownloader").AddComponent<ImageDownloader>();
   runtime.CreateObject("NativeAnalytics").AddComponent<NativeAnalytics>();
-  const Fallbacks fallbacks;
+  const PortalFallbacks fallbacks;
 
-  // The portal's 3D side: the door, whose texture arrives through a hidden picture, and the
-  // dome, which shows the sky picture through its own material.
-  Object& world = runtime.CreateObject("PortalWorld");
-  Object& door = runtime.CreateObject("PortalDoor", &world);
-  auto& doorRenderer = door.AddComponent<platform::MeshRenderer>();
-  doorRenderer.SetSharedMaterial(MakeMaterial("PortalDoor"));
-  Object& dome = runtime.CreateObject("SkyDome", &world);
-  dome.SetTag("skydome");
-  std::shared_ptr<platform::Material> domeMaterial = MakeMaterial("Skydome");
-  domeMaterial->SetFloat("_Opacity", 0);
-  domeMaterial->SetInt("_StencilComp", 3);
-  dome.AddComponent<platform::MeshRenderer>().SetSharedMaterial(domeMaterial);
-  auto& domePicture = dome.AddComponent<ServerLoadImage>();
-  domePicture.offlineMode = false;
-  runtime.CreateObject("StartUpPictures").AddComponent<DomeAndHotspotPictures>().dome =
-      &domePicture;
+  // The portal's 3D side: the tracked room, the portal with its door (whose texture arrives
+  // through a hidden picture) and the sky dome with its hotspots.
+  const PortalWorld world = BuildPortalWorld(runtime);
+  mediator.shareTexCam = &MakeShareCameras(world);
+  mediator.portalController = world.controller;
+  mediator.hotspotController = world.hotspots;
+  mediator.portalFire = world.portalFire;
+  Object& sound = runtime.CreateObject("BackgroundAudio");
+  mediator.bgAudio = &sound.AddComponent<platform::AudioSource>();
+  mediator.bgAudio->loop = true;
+  sound.AddComponent<AmbienceLoader>();
+  BuildOpenPortalButton(runtime, mediator, *world.controller, *world.camera);
 
   Object& canvas = MakeCanvas(runtime, "Canvas");
 
-  auto& generatePanel = MakeScreen<GameScreen>(canvas, "GeneratePanel", false);
-  mediator.generate =
-      &MakePicture(generatePanel.GetObject(), "Generate", {720, 225}, {0, -560}, fallbacks);
-  auto& capturePanel = MakeScreen<GameScreen>(canvas, "CapturePanel", false);
-  mediator.capture =
-      &MakePicture(capturePanel.GetObject(), "Capture", {720, 225}, {0, -560}, fallbacks);
-  auto& shareScreen = MakeScreen<GameScreen>(canvas, "ShareScreen", false);
-  mediator.shareScreenSponsor =
-      &MakePicture(shareScreen.GetObject(), "ShareScreenSponsor", {480, 120}, {0, -720}, fallbacks);
-  mediator.generatePortal = &generatePanel;
-  mediator.captureSection = &capturePanel;
-  mediator.shareScreen = &shareScreen;
+  BuildFlowPanels(canvas, mediator, fallbacks);
 
   auto& hint = MakeScreen<HintScreen>(canvas, "HintScreen", false);
   platform::Image& card = MakeImage(hint.GetObject(), "HintCard", "panel", {840, 560}, {0, -40});
@@ -285,7 +244,12 @@ void BuildPortalScene(platform::Runtime& runtime) {
   backRect.SetAnchors({0, 0.5f}, {0, 0.5f});
   backRect.SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2 - 24, 0});
   mediator.headline = &MakePicture(header, "Headline", {480, 90}, {0, 0}, fallbacks);
-  mediator.headerSponsor = &MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
+  ServerLoadImage& headerSponsor =
+      MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
+  headerSponsor.GetComponent<platform::RawImage>()->SetRaycastTarget(true);
+  headerSponsor.GetObject().AddComponent<platform::Button>().Clicked.Subscribe(
+      mediator, [&mediator] { mediator.OnClickSponsor(); });
+  mediator.headerSponsor = &headerSponsor;
 
   Object& placeholder = MakeElement(canvas, "DoorPlaceholder", {8, 8});
   placeholder.AddComponent<platform::RawImage>().SetAlpha(0);
@@ -294,7 +258,7 @@ void BuildPortalScene(platform::Runtime& runtime) {
   placeholderPicture.offlineMode = false;
   mediator.portalDoorPlaceHolderImage = &placeholderPicture;
   mediator.portalDoorPlaceHolderObject = &placeholder;
-  mediator.portalDoorMeshRenderer = &doorRenderer;
+  mediator.portalDoorMeshRenderer = world.doorRenderer;
 
   back.Clicked.Subscribe(mediator, [&mediator] { mediator.Back(); });
   canvas.AddComponent<BackKeyHandler>().OnBack = [&mediator] { mediator.Back(); };

@@ -7,13 +7,13 @@
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/PortalScene.h"
+#include "module/scenes/SeasonVoteScene.h"
 #include "module/scenes/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {
 
 namespace {
-constexpr const char* NotBuiltYet = "This experience is not part of this version yet.";
 
 void RegisterPlaceholder(platform::Runtime& runtime, int index, std::string name, std::string title,
                          std::string message) {
@@ -29,7 +29,7 @@ void RegisterModuleScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(FacePaintLoader, "FacePaintLoader", BuildFacePaintLoaderScene);
   runtime.RegisterScene(FacePaintContent, "FacePaintContent", BuildFacePaintContentScene);
   runtime.RegisterScene(MatchGame, "MatchGame", BuildMatchGameScene);
-  RegisterPlaceholder(runtime, SeasonVote, "SeasonVote", "Player of the Season", NotBuiltYet);
+  runtime.RegisterScene(SeasonVote, "SeasonVote", BuildSeasonVoteScene);
   RegisterPlaceholder(runtime, OutsideModule, "OutsideModule", "Elsewhere in the app",
                       "This scene lies outside this module.");
   runtime.RegisterScene(Portal, "Portal", BuildPortalScene);

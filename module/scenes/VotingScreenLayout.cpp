@@ -14,29 +14,29 @@ using platform::MakeWeak;
 using platform::Object;
 
 namespace {
-constexpr float QuestionTop = 16;
 constexpr float QuestionHeight = 120;
 constexpr float SnackBarBottom = 32;
 constexpr float SnackBarHeight = 140;
-constexpr float WheelTop = QuestionTop + QuestionHeight + 16;
 constexpr float WheelBottom = SnackBarBottom + SnackBarHeight + 16;
 }  // namespace
 
-PlayerWheelParts BuildVotingScreenContent(VotingScreen& screen) {
+VotingScreenParts BuildWheelVotingContent(WheelVotingScreen& screen, std::string headingName,
+                                          float headingTop) {
+  VotingScreenParts parts;
   Object& object = screen.GetObject();
-  PlayerWheelParts wheel = BuildPlayerWheel(object, WheelTop, WheelBottom);
-  screen.wheel = &wheel.wheel->GetTransform();
-  screen.loadPlayerCarouselCardDataTrigger = wheel.loadZone;
+  parts.wheel = BuildPlayerWheel(object, headingTop + QuestionHeight + 16, WheelBottom);
+  screen.wheel = &parts.wheel.wheel->GetTransform();
+  screen.loadPlayerCarouselCardDataTrigger = parts.wheel.loadZone;
 
-  Object& questionBox =
-      MakeAnchored(object, "weekNumber", {0.5f, 1}, {984, QuestionHeight}, {0, -QuestionTop});
-  auto& question = questionBox.AddComponent<platform::Text>();
-  question.SetFontSize(Look::HeadingSize);
-  question.SetStyle(platform::FontStyle::Bold);
-  question.SetColor(Look::White);
-  question.SetRaycastTarget(false);
-  question.SetBestFit(true, Look::BodySize);
-  screen.weekNumber = MakeWeak(question);
+  Object& headingBox = MakeAnchored(object, std::move(headingName), {0.5f, 1},
+                                    {984, QuestionHeight}, {0, -headingTop});
+  auto& heading = headingBox.AddComponent<platform::Text>();
+  heading.SetFontSize(Look::HeadingSize);
+  heading.SetStyle(platform::FontStyle::Bold);
+  heading.SetColor(Look::White);
+  heading.SetRaycastTarget(false);
+  heading.SetBestFit(true, Look::BodySize);
+  parts.heading = &heading;
 
   Object& bar =
       MakeAnchored(object, "snackbarCG", {0.5f, 0}, {984, SnackBarHeight}, {0, SnackBarBottom});
@@ -46,11 +46,18 @@ PlayerWheelParts BuildVotingScreenContent(VotingScreen& screen) {
   barGroup.SetInteractable(false);
   barGroup.SetBlocksRaycasts(false);
   screen.snackbarCG = MakeWeak(barGroup);
-  screen.snackBarText = MakeWeak(MakeText(bar, "snackBarText", "", Look::CaptionSize, {920, 120}));
+  parts.snackBarText = &MakeText(bar, "snackBarText", "", Look::CaptionSize, {920, 120});
 
   // The confirmation window stays the last child, above everything else of the screen.
-  wheel.confirmationWindow->SetAsLastSibling();
-  return wheel;
+  parts.wheel.confirmationWindow->SetAsLastSibling();
+  return parts;
+}
+
+PlayerWheelParts BuildVotingScreenContent(VotingScreen& screen) {
+  VotingScreenParts parts = BuildWheelVotingContent(screen, "weekNumber");
+  screen.weekNumber = MakeWeak(*parts.heading);
+  screen.snackBarText = MakeWeak(*parts.snackBarText);
+  return parts.wheel;
 }
 
 }  // namespace touchline::scenes

@@ -1,16 +1,7 @@
 #include "platform/device/LinkOpener.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
-
-extern char** environ;
 
 namespace touchline::platform {
 
@@ -44,13 +35,7 @@ bool IsOpenableUrl(std::string_view url) {
   return true;
 }
 
-LinkOpener::~LinkOpener() {
-  // Launchers still running are left to the system; only finished ones are collected here.
-  Reap();
-}
-
 OpenUrlResult LinkOpener::Open(std::string_view url, Log& log) {
-  Reap();
   if (!IsOpenableUrl(url)) {
     log.Warning("[LinkOpener] refused a link that is not an http or https address");
     return OpenUrlResult::Refused;
@@ -61,47 +46,15 @@ OpenUrlResult LinkOpener::Open(std::string_view url, Log& log) {
     opened.push_back(std::move(link));
     return OpenUrlResult::Recorded;
   }
-  if (!Launch(link, log)) return OpenUrlResult::Failed;
+  // The link is the launcher's only argument.
+  if (!launchers.Start(launcher, {link}, log, "LinkOpener")) return OpenUrlResult::Failed;
   log.Info("[LinkOpener] link opened: " + link);
   opened.push_back(std::move(link));
   return OpenUrlResult::Launched;
 }
 
-bool LinkOpener::Launch(const std::string& url, Log& log) {
-  // The link is one argument of the launcher: nothing in it is ever read by a shell.
-  std::string program = launcher;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t child = 0;
-  const int failure = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) {
-    log.Error("[LinkOpener] cannot start " + launcher + ": " + std::strerror(failure));
-    return false;
-  }
-  running.push_back(child);
-  return true;
-}
-
-void LinkOpener::Reap() {
-  std::erase_if(running, [](pid_t child) {
-    int status = 0;
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    return done == child || (done < 0 && errno == ECHILD);
-  });
-}
-
 void LinkOpener::WaitForLaunchers() {
-  for (pid_t child : running) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  running.clear();
+  launchers.WaitForAll();
 }
 
 OpenUrlResult OpenUrl(Runtime& runtime, std::string_view url) {

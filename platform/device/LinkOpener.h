@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/device/ProgramLauncher.h"
 
 namespace touchline::platform {
 
@@ -26,7 +26,6 @@ class LinkOpener {
   enum class Mode { Record, Launch };
 
   LinkOpener() = default;
-  ~LinkOpener();
   LinkOpener(const LinkOpener&) = delete;
   LinkOpener& operator=(const LinkOpener&) = delete;
 
@@ -42,14 +41,10 @@ class LinkOpener {
   void WaitForLaunchers();
 
  private:
-  bool Launch(const std::string& url, Log& log);
-  // Collects launchers that have ended, without waiting.
-  void Reap();
-
   Mode mode = Mode::Record;
   std::string launcher = "xdg-open";
   std::vector<std::string> opened;
-  std::vector<pid_t> running;
+  ProgramLauncher launchers;
 };
 
 // An absolute http or https link with a host, and no blank or control character in it.

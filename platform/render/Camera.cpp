@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
@@ -30,6 +31,10 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
   if (registry) registry->Unregister(*this);
+}
+
+Screen Camera::TargetSize(const Screen& screen) const {
+  return targetTexture ? Screen{targetTexture->Width(), targetTexture->Height()} : screen;
 }
 
 ViewportRect Camera::PixelRect(const Screen& screen) const {

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/physics/RaycastHit.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Input.h"
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
 
+class RenderTexture;
 class RenderWorld;
 class Runtime;
-struct Screen;
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
@@ -22,7 +24,9 @@ struct ViewportRect {
 
 // A perspective view of the 3D scene from its object's transform, looking along its forward
 // axis (+z) with +y up. Cameras draw in order of depth into their part of the screen, each the
-// renderers on layers in its culling mask; UI canvases draw over them.
+// renderers on layers in its culling mask; UI canvases draw over them. A camera with a target
+// texture draws into that instead (its rect then counts in the texture's size), before the
+// cameras of the screen.
 class Camera : public Component {
  public:
   static constexpr std::string_view MainCameraTag = "MainCamera";
@@ -36,12 +40,15 @@ class Camera : public Component {
   ViewportRect rect;
   float depth = 0;
   LayerMask cullingMask = AllLayers;
+  std::shared_ptr<RenderTexture> targetTexture;
 
   std::string_view TypeName() const override { return "Camera"; }
 
   // The first enabled camera tagged MainCameraTag, or null.
   static Camera* Main(Runtime& runtime);
 
+  // What it draws on: its target texture's size, or `screen`.
+  Screen TargetSize(const Screen& screen) const;
   // Its part of `screen` in pixels: lower-left corner and size.
   ViewportRect PixelRect(const Screen& screen) const;
   float Aspect(const Screen& screen) const;

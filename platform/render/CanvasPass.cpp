@@ -10,12 +10,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClipsChildren.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/RecyclingList.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -55,7 +55,8 @@ void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
     clips.clear();
     if (ui) {
       for (Canvas* canvas : ui->CanvasesInDrawOrder()) {
-        if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
+        // Canvases in world space are drawn by the cameras that see them.
+        if (canvas->IsRoot() && canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace()) {
           canvas->FitToScreen(runtime.GetScreen());
           Walk(canvas->GetObject(), 1, {});
         }
@@ -85,7 +86,7 @@ void CanvasPass::Walk(Object& object, float alpha, Squeeze squeeze) {
       alpha *= group->Alpha();
     } else if (auto* b = dynamic_cast<const Button*>(c); b && b->Enabled()) {
       button = b;
-    } else if ((dynamic_cast<const RecyclingList*>(c) || dynamic_cast<const RectMask*>(c)) &&
+    } else if ((dynamic_cast<const ClipsChildren*>(c) || dynamic_cast<const RectMask*>(c)) &&
                c->Enabled()) {
       clipsChildren = true;
     }

@@ -30,7 +30,21 @@ inline constexpr std::string_view Stencil = "_Stencil";          // int stencil 
 inline constexpr std::string_view StencilComp = "_StencilComp";  // int comparison, disabled
 inline constexpr std::string_view StencilOp = "_StencilOp";      // int operation on pass, keep
 inline constexpr std::string_view ColorMask = "_ColorMask";      // int, 0 writes no colour
+// Blend factors of transparent queues: 1 one, 5 source alpha, 10 one minus source alpha, ...;
+// one and one minus source alpha by default (colours are premultiplied), one and one adds.
+inline constexpr std::string_view SrcBlend = "_SrcBlend";
+inline constexpr std::string_view DstBlend = "_DstBlend";
+// Read by lit shaders with their keyword on: a tangent-space normal map, and metal (red) and
+// smoothness (alpha).
+inline constexpr std::string_view BumpMap = "_BumpMap";
+inline constexpr std::string_view MetallicGlossMap = "_MetallicGlossMap";
 }  // namespace MaterialProperty
+
+// Features of the lit shader, switched on per material.
+namespace ShaderKeyword {
+inline constexpr std::string_view NormalMap = "_NORMALMAP";
+inline constexpr std::string_view MetallicGlossMap = "_METALLICGLOSSMAP";
+}  // namespace ShaderKeyword
 
 // Shaders the renderer knows by name.
 namespace ShaderName {

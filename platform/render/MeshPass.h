@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,17 +9,24 @@
 
 #include "platform/render/RenderPass.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/runtime/Color.h"
 
 namespace touchline::platform {
 
 class Camera;
+class Material;
+class Object;
+class Texture2D;
 struct Mesh;
 
 // Draws what the cameras see, before the canvases: each enabled camera in order of depth clears
 // its part of the target as its clear flags say, then draws its renderers in the world's order,
 // each mesh with its material: colour, main texture and opacity, culling, depth and stencil
 // settings and colour mask from the material's int properties, and for lit shaders the scene's
-// light on each flat face. GL objects are made on first need and freed with the pass.
+// light on each flat face. After its meshes a camera draws the canvases in world space that it
+// sees: each image and texture image as a quad at its rect's corners, blended, with the
+// stencil, depth and culling settings of its graphic's material. GL objects are made on first
+// need and freed with the pass.
 class MeshPass final : public RenderPass {
  public:
   MeshPass() = default;
@@ -42,6 +50,18 @@ class MeshPass final : public RenderPass {
   const MeshBuffers* BuffersFor(const std::shared_ptr<const Mesh>& mesh);
   void DrawCamera(RenderFrame& frame, const RenderWorld& world, const Camera& camera);
   void DrawOne(RenderFrame& frame, const DrawItem& item, const Matrix4x4& viewProjection);
+  // Culling, depth, stencil and colour mask of a material; `cullFallback` when it says none.
+  void ApplyState(const Material* material, int cullFallback, int zWriteFallback);
+  // Blending by the material's _SrcBlend and _DstBlend (premultiplied "over" by default); null:
+  // none.
+  void ApplyBlend(const Material* material);
+  void DrawWorldCanvases(RenderFrame& frame, const Camera& camera, const Matrix4x4& viewProjection);
+  void WalkPanel(RenderFrame& frame, const Object& object, float alpha,
+                 const Matrix4x4& viewProjection);
+  void DrawPanelQuad(RenderFrame& frame, const std::array<Vector3, 4>& corners,
+                     const std::shared_ptr<Texture2D>& texture, float u0, float v0, float u1,
+                     float v1, Color color, const Material* material,
+                     const Matrix4x4& viewProjection);
   void Sweep();
   void Restore(RenderFrame& frame);
 
@@ -49,9 +69,12 @@ class MeshPass final : public RenderPass {
   bool programFailed = false;
   struct Locations {
     int mvp = -1, model = -1, color = -1, opacity = -1, useTexture = -1, lit = -1,
-        lightDirection = -1, lightColor = -1, ambient = -1, premultiply = -1;
+        lightDirection = -1, lightColor = -1, ambient = -1, premultiply = -1, useNormalMap = -1,
+        useMetallicGloss = -1, cameraPosition = -1;
   } at;
   std::unordered_map<const Mesh*, MeshBuffers> meshes;
+  // One quad at a time for the world-space canvases.
+  unsigned panelArray = 0, panelVertices = 0, panelIndices = 0;
   std::vector<DrawItem> draws;
   std::set<std::string, std::less<>> unknownShaders;
   int drawn = 0;

@@ -76,4 +76,32 @@ Mesh Plane(float width, float depth) {
   return mesh;
 }
 
+Mesh Quad(float width, float height) {
+  Mesh mesh;
+  AddQuad(mesh, {-width / 2, -height / 2, 0}, {0, height, 0}, {width, 0, 0});
+  return mesh;
+}
+
+Mesh Ring(float inner, float outer, int segments) {
+  Mesh mesh;
+  segments = std::max(segments, 3);
+  const float uvScale = outer != 0 ? 0.5f / outer : 0;
+  const auto point = [&](int i, float radius) {
+    const float angle = 2 * Pi * static_cast<float>(i) / static_cast<float>(segments);
+    return Vector3{radius * std::cos(angle), radius * std::sin(angle), 0};
+  };
+  for (int i = 0; i <= segments; ++i) {
+    for (float radius : {inner, outer}) {
+      const Vector3 p = point(i, radius);
+      mesh.Vertices.push_back(p);
+      mesh.Uv.push_back({0.5f + p.x * uvScale, 0.5f + p.y * uvScale});
+    }
+  }
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
+    const std::uint32_t in = 2 * i, out = 2 * i + 1, nextIn = 2 * i + 2, nextOut = 2 * i + 3;
+    mesh.Triangles.insert(mesh.Triangles.end(), {in, nextIn, out, out, nextIn, nextOut});
+  }
+  return mesh;
+}
+
 }  // namespace touchline::platform::MeshShapes

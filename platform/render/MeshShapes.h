@@ -16,6 +16,12 @@ Mesh Box(Vector3 size);
 Mesh Cylinder(float radius, float height, int segments);
 // A flat rectangle in the x-z plane facing up (+y): width along x (u), depth along z (v).
 Mesh Plane(float width, float depth);
+// An upright rectangle in the x-y plane facing -z (towards a viewer looking along +z): width
+// along x (u), height along y (v).
+Mesh Quad(float width, float height);
+// A flat ring in the x-y plane facing -z, from `inner` to `outer` radius (inner 0: a disc), its
+// texture laid flat across the square of the outer radius so a round picture fits it.
+Mesh Ring(float inner, float outer, int segments);
 
 }  // namespace MeshShapes
 

@@ -35,6 +35,7 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha, PngEffort effort) {
+  withAlpha = withAlpha && texture.HasAlpha();
   const int width = texture.Width();
   const int height = texture.Height();
   if (width <= 0 || height <= 0) return {};

@@ -18,7 +18,8 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes);
 // little more size.
 enum class PngEffort { Thorough, Quick };
 
-// An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; empty on failure.
+// An 8-bit RGB (alpha dropped) or RGBA PNG of the texture; an RGB24 texture is always written
+// as RGB. Empty on failure.
 std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true,
                                     PngEffort effort = PngEffort::Thorough);
 

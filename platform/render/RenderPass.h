@@ -3,14 +3,17 @@
 namespace touchline::platform {
 
 class GlDevice;
+class RenderTargets;
 class Runtime;
 class TextureCache;
 
-// What a pass draws with: the run, the shared GL objects and uploads, and the target.
+// What a pass draws with: the run, the shared GL objects and uploads, the render textures'
+// framebuffers, and the screen's target.
 struct RenderFrame {
   Runtime& runtime;
   GlDevice& device;
   TextureCache& textures;
+  RenderTargets& targets;
   unsigned framebuffer;
   int width;
   int height;

@@ -48,6 +48,7 @@ bool RenderSystem::DrawFrame() {
     context->Resize(screen.width, screen.height);
   }
   renderer->DrawFrame(runtime);
+  drawnFrame = runtime.FrameCount();
   return true;
 }
 
@@ -66,6 +67,38 @@ void RenderSystem::Render() {
   if (everyFrame) context->Present();
   drawTime += std::chrono::steady_clock::now() - began;
   ++framesDrawn;
+}
+
+bool RenderSystem::ReadPixels(const RenderTexture& source, Texture2D& destination,
+                              std::string* failure) {
+  if (!renderer && onDemand && !onDemandTried) {
+    // Tried once: a run without GL would otherwise try again at every read.
+    onDemandTried = true;
+    std::string why;
+    if (!onDemand(*this, &why)) {
+      *failure = "no GL context: " + why;
+      return false;
+    }
+  }
+  if (!renderer) {
+    *failure = "no GL context to read from";
+    return false;
+  }
+  // A texture given to a camera after this frame's drawing has not been drawn yet either.
+  const bool drawn = drawnFrame == runtime.FrameCount() && renderer->HasDrawnInto(source);
+  if (!drawn && !DrawFrame()) {
+    *failure = error.empty() ? "the frame could not be drawn" : error;
+    return false;
+  }
+  if (!context->MakeCurrent()) {
+    *failure = "the GL context was lost: " + context->Error();
+    return false;
+  }
+  if (!renderer->ReadPixels(source, destination)) {
+    *failure = "no camera draws into the texture";
+    return false;
+  }
+  return true;
 }
 
 std::shared_ptr<Texture2D> RenderSystem::DrawAndCapture() {

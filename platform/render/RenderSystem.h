@@ -13,6 +13,7 @@
 
 namespace touchline::platform {
 
+class RenderTexture;
 class Runtime;
 class Texture2D;
 
@@ -22,6 +23,9 @@ class Texture2D;
 class RenderSystem final : public RuntimeSystem {
  public:
   using CaptureCallback = std::function<void(std::shared_ptr<Texture2D>)>;
+  // Attaches a context when the run first needs one without having one (a headless run whose
+  // camera draws into a texture that is read); false with the reason when it cannot.
+  using AttachOnDemand = std::function<bool(RenderSystem& system, std::string* error)>;
 
   explicit RenderSystem(Runtime& runtime);
   ~RenderSystem() override;
@@ -32,12 +36,17 @@ class RenderSystem final : public RuntimeSystem {
               std::string* error);
   void Detach();
   bool Attached() const { return renderer != nullptr; }
+  void SetAttachOnDemand(AttachOnDemand attach) { onDemand = std::move(attach); }
   Renderer* GetRenderer() { return renderer.get(); }
 
   // A picture of this frame as drawn, handed over at the frame's render.
   void CaptureThisFrame(CaptureCallback callback);
   // Draws the current state now, outside the frame loop, and returns the picture.
   std::shared_ptr<Texture2D> DrawAndCapture();
+  // Copies what the cameras drawing into `source` show in this frame into `destination`, from
+  // the lower-left corner of both (Renderer::ReadPixels). A frame that was not drawn (headless)
+  // is drawn first. False with the reason when there is no context or nothing was drawn.
+  bool ReadPixels(const RenderTexture& source, Texture2D& destination, std::string* error);
 
   void Render() override;
 
@@ -54,6 +63,10 @@ class RenderSystem final : public RuntimeSystem {
   GraphicsContext* context = nullptr;
   std::unique_ptr<Renderer> renderer;
   bool everyFrame = false;
+  AttachOnDemand onDemand;
+  bool onDemandTried = false;
+  // The frame count of the last frame drawn; one more than any real count until then.
+  std::uint64_t drawnFrame = ~std::uint64_t{0};
   std::vector<CaptureCallback> captures;
   std::vector<CaptureCallback> delivering;
   std::uint64_t framesDrawn = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/RenderTexture.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::platform {
@@ -43,10 +44,11 @@ void Renderer::RemoveScenePass(RenderPass& pass) {
 void Renderer::DrawFrame(Runtime& runtime) {
   const int width = context.DrawableWidth(), height = context.DrawableHeight();
   device.BeginFrame(context.Framebuffer(), width, height, clearColor);
-  RenderFrame frame{runtime, device, textures, context.Framebuffer(), width, height};
+  RenderFrame frame{runtime, device, textures, targets, context.Framebuffer(), width, height};
   for (std::size_t i = 0; i < scenePasses.size(); ++i) scenePasses[i]->Draw(frame);
   canvas.Draw(runtime, device);
   textures.Sweep();
+  targets.Sweep();
   device.Stats().textureUploads = textures.UploadsSinceLastCall();
 }
 
@@ -59,6 +61,27 @@ std::shared_ptr<Texture2D> Renderer::ReadPixels() {
   // The framebuffer's alpha is coverage bookkeeping; a picture of the screen is opaque.
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   return picture;
+}
+
+bool Renderer::ReadPixels(const RenderTexture& source, Texture2D& destination) {
+  const unsigned framebuffer = targets.Existing(source);
+  if (framebuffer == 0) return false;
+  const int width = std::min(source.Width(), destination.Width());
+  const int height = std::min(source.Height(), destination.Height());
+  if (width <= 0 || height <= 0) return true;
+  device.ReadPixels(framebuffer, width, height, readback);
+  // The read rows are the lowest `height` rows of the source, top first; they land at the
+  // bottom of the destination, whose rows are kept top first too.
+  std::span<std::uint8_t> pixels = destination.Pixels();
+  const std::size_t from = static_cast<std::size_t>(width) * 4;
+  const std::size_t to = static_cast<std::size_t>(destination.Width()) * 4;
+  const int firstRow = destination.Height() - height;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = pixels.data() + static_cast<std::size_t>(firstRow + y) * to;
+    std::memcpy(row, readback.data() + static_cast<std::size_t>(y) * from, from);
+    for (std::size_t i = 3; i < from; i += 4) row[i] = 255;
+  }
+  return true;
 }
 
 }  // namespace touchline::platform

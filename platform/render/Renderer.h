@@ -10,11 +10,13 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/RenderPass.h"
+#include "platform/render/RenderTargets.h"
 #include "platform/render/TextEngine.h"
 #include "platform/render/TextureCache.h"
 
 namespace touchline::platform {
 
+class RenderTexture;
 class Runtime;
 
 // The one renderer, on OpenGL 3.3 core, drawing a run's frame into a graphics context. A frame
@@ -33,6 +35,10 @@ class Renderer {
   void DrawFrame(Runtime& runtime);
   // What the target shows now, rows top first (opaque RGBA).
   std::shared_ptr<Texture2D> ReadPixels();
+  // Copies what cameras last drew into `source` to `destination`, both from their lower-left
+  // corner, as much as both hold; the copy is opaque. False when nothing was drawn into it.
+  bool ReadPixels(const RenderTexture& source, Texture2D& destination);
+  bool HasDrawnInto(const RenderTexture& texture) const { return targets.Existing(texture) != 0; }
 
   // The seam for 3D: passes run after the clear and before the canvases.
   void AddScenePass(RenderPass& pass);
@@ -50,6 +56,7 @@ class Renderer {
   std::unique_ptr<TextEngine> text;
   GlDevice device;
   TextureCache textures;
+  RenderTargets targets;
   CanvasPass canvas;
   // The cameras' 3D view, the first scene pass.
   MeshPass meshes;

@@ -11,15 +11,21 @@ namespace touchline::platform {
 
 enum class TextureWrapMode { Repeat, Clamp };
 
+// RGBA32: four channels. RGB24: no alpha; its pixels keep the same four-byte layout with alpha
+// always opaque, and it is written to files without an alpha channel.
+enum class TextureFormat { RGBA32, RGB24 };
+
 // An RGBA8 picture in memory, rows top to bottom. It keeps the encoded bytes it was decoded
 // from so that an image cache can store them without re-encoding.
 class Texture2D : public Asset {
  public:
-  // Transparent black; a negative size counts as zero.
-  Texture2D(int width, int height);
+  // Transparent black (RGB24: opaque black); a negative size counts as zero.
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
   int Width() const { return width; }
   int Height() const { return height; }
+  TextureFormat Format() const { return format; }
+  bool HasAlpha() const { return format == TextureFormat::RGBA32; }
 
   // width * height * 4 bytes. Writable access counts as a change of the pixels.
   std::span<std::uint8_t> Pixels() {
@@ -28,7 +34,11 @@ class Texture2D : public Asset {
   }
   std::span<const std::uint8_t> Pixels() const { return pixels; }
 
-  // Out-of-range coordinates are ignored by SetPixel and read as transparent black.
+  // A new size, all transparent black (RGB24: opaque black), as a video's pictures change size.
+  void Resize(int width, int height);
+
+  // Out-of-range coordinates are ignored by SetPixel and read as transparent black. An RGB24
+  // texture keeps its alpha opaque.
   void SetPixel(int x, int y, Color32 c);
   Color32 GetPixel(int x, int y) const;
 
@@ -37,6 +47,9 @@ class Texture2D : public Asset {
   void MarkChanged() { ++version; }
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  // False for pictures always drawn at about their own size (a photo): no smaller copies on the
+  // GPU.
+  bool mipChain = true;
   std::vector<std::uint8_t> sourceBytes;
 
  private:
@@ -49,6 +62,7 @@ class Texture2D : public Asset {
 
   int width;
   int height;
+  TextureFormat format;
   std::vector<std::uint8_t> pixels;
   std::uint64_t version = 1;
 };

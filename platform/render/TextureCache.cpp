@@ -16,7 +16,7 @@ unsigned TextureCache::Get(const std::shared_ptr<Texture2D>& texture, bool mipma
   const bool sameTexture = !made && !entry.owner.expired() && entry.owner.lock() == texture;
   if (!sameTexture || entry.version != texture->Version()) {
     if (!sameTexture) entry.owner = texture;
-    Upload(*texture, entry, mipmapped);
+    Upload(*texture, entry, mipmapped && texture->mipChain);
   }
   return entry.id;
 }

@@ -20,6 +20,10 @@ enum class KeyCode : std::size_t {
   Down,
   Tab,
   Shift,
+  W,
+  A,
+  S,
+  D,
   Count
 };
 

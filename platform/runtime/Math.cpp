@@ -18,6 +18,46 @@ Quaternion Quaternion::Euler(Vector3 degrees) {
   return qy * qx * qz;
 }
 
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+  const Vector3 a = from.Normalized(), b = to.Normalized();
+  if (a.Length() == 0 || b.Length() == 0) return Identity();
+  const float cosine = std::clamp(Vector3::Dot(a, b), -1.0f, 1.0f);
+  if (cosine < -0.99999f) {
+    // Opposite: half a turn about any axis across `from`.
+    Vector3 across = Vector3::Cross({1, 0, 0}, a);
+    if (across.Length() < 1e-4f) across = Vector3::Cross({0, 1, 0}, a);
+    return AngleAxis(180, across);
+  }
+  const Vector3 axis = Vector3::Cross(a, b);
+  return Quaternion{axis.x, axis.y, axis.z, 1 + cosine}.Normalized();
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  const Vector3 z = forward.Normalized();
+  if (z.Length() == 0) return Identity();
+  Vector3 x = Vector3::Cross(up, z);
+  if (x.Length() < 1e-6f) return FromToRotation({0, 0, 1}, z);
+  x = x.Normalized();
+  const Vector3 y = Vector3::Cross(z, x);
+  // The rotation matrix with columns x, y, z, as a quaternion.
+  const float trace = x.x + y.y + z.z;
+  Quaternion q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1) * 2;
+    q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, s / 4};
+  } else if (x.x > y.y && x.x > z.z) {
+    const float s = std::sqrt(1 + x.x - y.y - z.z) * 2;
+    q = {s / 4, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+  } else if (y.y > z.z) {
+    const float s = std::sqrt(1 + y.y - x.x - z.z) * 2;
+    q = {(y.x + x.y) / s, s / 4, (z.y + y.z) / s, (z.x - x.z) / s};
+  } else {
+    const float s = std::sqrt(1 + z.z - x.x - y.y) * 2;
+    q = {(z.x + x.z) / s, (z.y + y.z) / s, s / 4, (x.y - y.x) / s};
+  }
+  return q.Normalized();
+}
+
 Vector3 Quaternion::EulerAngles() const {
   // Inverse of Euler(): R = Ry * Rx * Rz.
   float sinX = 2 * (w * x - y * z);

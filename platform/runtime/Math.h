@@ -62,6 +62,12 @@ struct Quaternion {
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   static Quaternion Euler(Vector3 degrees);
   static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+  // The turn whose forward (+z) axis points along `forward` and whose up (+y) axis lies as close
+  // to `up` as that allows. Along `up` itself, the turn from +z onto `forward`; a zero forward
+  // gives no turn.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
+  // The shortest turn that takes direction `from` onto direction `to`.
+  static Quaternion FromToRotation(Vector3 from, Vector3 to);
   // Euler angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }

@@ -97,6 +97,15 @@ Object* Runtime::FindObject(std::string_view name) const {
   return nullptr;
 }
 
+Object* Runtime::FindObjectWithTag(std::string_view tag) const {
+  for (const auto& object : objects) {
+    if (object->activeInHierarchy && !object->destroyRequested && object->tag == tag) {
+      return object.get();
+    }
+  }
+  return nullptr;
+}
+
 std::vector<Object*> Runtime::RootObjects() const {
   std::vector<Object*> roots;
   for (const auto& object : objects) {

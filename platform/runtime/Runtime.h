@@ -52,6 +52,8 @@ class Runtime {
   void DontDestroyOnLoad(Object& object);
   // An active object by name.
   Object* FindObject(std::string_view name) const;
+  // The first active object with the tag.
+  Object* FindObjectWithTag(std::string_view tag) const;
   std::vector<Object*> RootObjects() const;
   std::size_t ObjectCount() const { return objects.size(); }
 

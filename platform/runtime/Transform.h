@@ -43,6 +43,11 @@ class Transform {
   Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
   Vector3 Forward() const { return Rotation() * Vector3{0, 0, 1}; }
 
+  // Turns the forward axis towards a world point, the up axis as close to `worldUp` as allowed.
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = {0, 1, 0}) {
+    SetRotation(Quaternion::LookRotation(worldPoint - Position(), worldUp));
+  }
+
   // Turns by Euler angles in local space.
   void Rotate(Vector3 degrees) { localRotation = localRotation * Quaternion::Euler(degrees); }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/SqliteDatabase.h"
 
 namespace touchline::platform {
 

@@ -10,10 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/StoreOptions.h"
 
 namespace touchline::platform {
+
+// Hosts include this header; the database stays behind it.
+class SqliteDatabase;
+class SqliteStatement;
 
 // The string and integer settings shared with the host application, which opens the same
 // file from its own process. Reads come from an in-memory copy; every write is committed to

@@ -49,7 +49,15 @@ float Canvas::ScaleFor(int width, int height, Vector2 reference, float match) {
   return std::exp2(Lerp(std::log2(w / reference.x), std::log2(h / reference.y), Clamp01(match)));
 }
 
+void Canvas::SetRenderMode(CanvasRenderMode value) {
+  renderMode = value;
+  fittedWidth = -1;
+  FitToScreen(GetRuntime().GetScreen());
+}
+
 void Canvas::FitToScreen(const Screen& screen) {
+  // A panel in the scene keeps the size and place it was given.
+  if (IsWorldSpace()) return;
   if (screen.width == fittedWidth && screen.height == fittedHeight) return;
   Fit(screen.width, screen.height);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/render/Material.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -12,6 +13,22 @@ float Graphic::EffectiveAlpha() const {
 
 RectTransform* Graphic::Rect() const {
   return GetComponent<RectTransform>();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> value) {
+  material = std::move(value);
+  ownMaterial = false;
+}
+
+Material& Graphic::GetMaterial() {
+  if (!ownMaterial) {
+    auto copy = material ? std::make_shared<Material>(*material)
+                         : std::make_shared<Material>(std::string(ShaderName::Unlit));
+    copy->name = (material ? material->name : GetObject().Name()) + " (Instance)";
+    material = std::move(copy);
+    ownMaterial = true;
+  }
+  return *material;
 }
 
 }  // namespace touchline::platform

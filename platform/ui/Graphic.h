@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Component.h"
 
 namespace touchline::platform {
 
+class Material;
 class RectTransform;
 
 // Base of drawn UI elements (texts, images, texture images): a colour and whether the element
@@ -22,7 +25,16 @@ class Graphic : public Component {
   float EffectiveAlpha() const;
   RectTransform* Rect() const;
 
+  // What it is drawn with in a world-space canvas (stencil, culling, depth settings); on the
+  // screen it is drawn plainly. GetMaterial() gives it its own copy on first use, as mesh
+  // renderers do, so a change reaches this element alone.
+  const std::shared_ptr<Material>& SharedMaterial() const { return material; }
+  void SetMaterial(std::shared_ptr<Material> value);
+  Material& GetMaterial();
+
  private:
+  std::shared_ptr<Material> material;
+  bool ownMaterial = false;
   Color color = Color::White();
   bool raycastTarget = true;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,14 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
   return {toWorld.MultiplyPoint({r.x, r.y, 0}), toWorld.MultiplyPoint({r.x, r.y + r.height, 0}),
           toWorld.MultiplyPoint({r.x + r.width, r.y + r.height, 0}),
           toWorld.MultiplyPoint({r.x + r.width, r.y, 0})};
+}
+
+bool RectTransform::ContainsScenePoint(Vector3 point) const {
+  const Vector3 local = GetTransform().InverseTransformPoint(point);
+  const Rect r = LocalRect();
+  // Half a canvas unit off the plane still counts: the point comes from a ray meeting it.
+  return std::fabs(local.z) < 0.5f && local.x >= r.x && local.x <= r.x + r.width &&
+         local.y >= r.y && local.y <= r.y + r.height;
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 point) const {

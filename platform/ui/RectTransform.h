@@ -55,6 +55,9 @@ class RectTransform : public Component {
   std::array<Vector3, 4> WorldCorners() const;
   // Whether a world (screen) point lies inside the element, turned and scaled as it is.
   bool ContainsWorldPoint(Vector2 point) const;
+  // Whether a point of the 3D scene lies on the element's rect (within a hair of its plane), for
+  // canvases in world space.
+  bool ContainsScenePoint(Vector3 point) const;
 
  private:
   RectTransform* ParentRect() const;

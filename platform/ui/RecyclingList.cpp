@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/json/StateWriter.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 
@@ -63,6 +64,15 @@ void RecyclingList::ScrollTo(float value) {
   Layout();
 }
 
+void RecyclingList::ScrollByRows(int rows) {
+  if (!scrollEnabled || rows == 0) return;
+  // A list resting between two rows steps to the nearer edge in the direction asked.
+  const float position = offset / rowHeight;
+  const float target = rows > 0 ? std::floor(position + 1e-3f) + static_cast<float>(rows)
+                                : std::ceil(position - 1e-3f) + static_cast<float>(rows);
+  ScrollTo(target * rowHeight);
+}
+
 Object* RecyclingList::RowObject(int row) const {
   for (const Slot& slot : pool) {
     if (slot.row == row && row >= 0) return slot.object;
@@ -112,6 +122,12 @@ void RecyclingList::Show(Slot& slot, int row) {
   PinToTop(EnsureRect(*slot.object), rowHeight, -static_cast<float>(row) * rowHeight);
   slot.object->SetActive(true);
   if (fill) fill(row, *slot.object);
+}
+
+void RecyclingList::WriteState(StateWriter& state) const {
+  state.Field("rowCount", rowCount);
+  state.Field("scrollEnabled", scrollEnabled);
+  state.Field("scrollOffset", offset);
 }
 
 }  // namespace touchline::platform

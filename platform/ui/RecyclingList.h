@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/ui/ClipsChildren.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 
@@ -16,13 +17,17 @@ class Runtime;
 // A vertical list of any number of rows shown through a few reused row objects: the list's
 // element is the viewport, rows are made from a template under a content element and are
 // handed to the fill callback with the row index they show now. With scrolling on, a vertical
-// drag scrolls it.
-class RecyclingList : public Component, public RectChangeListener, public DragHandler {
+// drag scrolls it. Rows are shown only inside the viewport.
+class RecyclingList : public Component,
+                      public RectChangeListener,
+                      public DragHandler,
+                      public ClipsChildren {
  public:
   using RowBuilder = std::function<Object&(Runtime&)>;
   using FillCallback = std::function<void(int row, Object& rowObject)>;
 
   std::string_view TypeName() const override { return "RecyclingList"; }
+  void WriteState(StateWriter& state) const override;
 
   // Rows are `rowHeight` canvas units tall, made by `builder` when the list needs more.
   void SetRowTemplate(RowBuilder builder, float rowHeight);
@@ -37,6 +42,10 @@ class RecyclingList : public Component, public RectChangeListener, public DragHa
   float ScrollOffset() const { return offset; }
   float MaxScroll() const;
   void ScrollTo(float value);
+  // Moves by whole rows (negative: up), to the edge of the row the top of the viewport shows
+  // then; nothing when scrolling is off.
+  void ScrollByRows(int rows);
+  float RowHeight() const { return rowHeight; }
   // The object showing `row`, or null when that row is not in view.
   Object* RowObject(int row) const;
   // How many row objects the list has made.

@@ -9,6 +9,7 @@
 
 #include "platform/render/SvgRasterizer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/BuiltInArt.h"
 #include "platform/ui/Canvas.h"
 
 namespace touchline::platform {
@@ -23,17 +24,25 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 }
 
 // Four non-negative numbers, or nothing.
-std::optional<SpriteBorder> ReadBorder(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file);
-  if (!in) return SpriteBorder{};
+std::optional<SpriteBorder> ParseBorder(const std::string& text, const std::string& file,
+                                        std::string* error) {
+  std::istringstream in(text);
   SpriteBorder border;
   std::string rest;
   if (!(in >> border.left >> border.bottom >> border.right >> border.top) || (in >> rest) ||
       border.left < 0 || border.bottom < 0 || border.right < 0 || border.top < 0) {
-    *error = file.string() + ": expected four numbers, left bottom right top";
+    *error = file + ": expected four numbers, left bottom right top";
     return std::nullopt;
   }
   return border;
+}
+
+const ArtFile* BuiltIn(std::string_view name) {
+  const auto art = BuiltInArt();
+  const auto found =
+      std::lower_bound(art.begin(), art.end(), name,
+                       [](const ArtFile& file, std::string_view n) { return file.name < n; });
+  return found != art.end() && found->name == name ? &*found : nullptr;
 }
 
 }  // namespace
@@ -42,10 +51,6 @@ SpriteLibrary& SpriteLibrary::Of(Runtime& runtime) {
   SpriteLibrary& library = runtime.GetContext().Get<SpriteLibrary>();
   library.runtime = &runtime;
   return library;
-}
-
-std::filesystem::path SpriteLibrary::DefaultFolder() {
-  return TOUCHLINE_ASSETS_DIR;
 }
 
 void SpriteLibrary::SetFolder(std::filesystem::path value) {
@@ -72,20 +77,49 @@ std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name) {
   return sprite;
 }
 
-std::shared_ptr<const Sprite> SpriteLibrary::Load(const std::string& name, std::string* error) {
+bool SpriteLibrary::Read(const std::string& name, std::vector<std::uint8_t>& svg,
+                         std::optional<std::string>& border, std::string* error) const {
+  if (folder.empty()) {
+    const ArtFile* file = BuiltIn(name);
+    if (file == nullptr) {
+      *error = "no picture '" + name + "' in the built-in art";
+      return false;
+    }
+    svg.assign(file->svg.begin(), file->svg.end());
+    if (!file->border.empty()) border = std::string(file->border);
+    return true;
+  }
   const std::filesystem::path file = folder / (name + ".svg");
-  const auto bytes = ReadBytes(file);
+  auto bytes = ReadBytes(file);
   if (!bytes) {
     *error = "cannot read " + file.string();
-    return nullptr;
+    return false;
   }
+  svg = std::move(*bytes);
+  if (std::ifstream in(folder / (name + ".border")); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    border = text.str();
+  }
+  return true;
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::Load(const std::string& name, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  std::optional<std::string> borderText;
+  if (!Read(name, bytes, borderText, error)) return nullptr;
+  const std::string file = folder.empty() ? name + ".svg" : (folder / (name + ".svg")).string();
   const float pixelsPerUnit = CurrentScale();
-  SvgPicture picture = RasterizeSvg(*bytes, pixelsPerUnit, error);
+  SvgPicture picture = RasterizeSvg(bytes, pixelsPerUnit, error);
   if (!picture.texture) {
-    *error = file.string() + ": " + *error;
+    *error = file + ": " + *error;
     return nullptr;
   }
-  auto border = ReadBorder(folder / (name + ".border"), error);
+  std::optional<SpriteBorder> border = SpriteBorder{};
+  if (borderText) {
+    const std::string borderFile = file.substr(0, file.size() - 4) + ".border";
+    border = ParseBorder(*borderText, borderFile, error);
+  }
   if (!border) return nullptr;
   // The border file speaks in the SVG's units; sprites keep it in texture pixels.
   const SpriteBorder pixels{border->left * pixelsPerUnit, border->bottom * pixelsPerUnit,
@@ -101,6 +135,10 @@ std::shared_ptr<const Sprite> SpriteLibrary::Load(const std::string& name, std::
 
 std::vector<std::string> SpriteLibrary::Names() const {
   std::vector<std::string> names;
+  if (folder.empty()) {
+    for (const ArtFile& file : BuiltInArt()) names.emplace_back(file.name);
+    return names;
+  }
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
     if (entry.path().extension() == ".svg") names.push_back(entry.path().stem().string());
@@ -111,7 +149,7 @@ std::vector<std::string> SpriteLibrary::Names() const {
 
 bool SpriteLibrary::LoadAll(std::string* error) {
   std::error_code code;
-  if (!std::filesystem::is_directory(folder, code)) {
+  if (!folder.empty() && !std::filesystem::is_directory(folder, code)) {
     *error = "assets folder " + folder.string() + " is missing";
     return false;
   }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +16,17 @@ namespace touchline::platform {
 
 class Runtime;
 
-// The art of a run: the SVG files of one folder, each rendered once, at the scale the canvas
-// has on the screen when it is first asked for, into a sprite named after the file
-// ("panel.svg" gives "panel"). A file "panel.border" beside it holds the nine-slice border as
-// four numbers in the SVG's own units: left, bottom, right, top.
+// The art of a run: the SVG files of one folder (by default the module's own art, compiled in),
+// each rendered once, at the scale the canvas has on the screen when it is first asked for,
+// into a sprite named after the file ("panel.svg" gives "panel"). A file "panel.border" beside
+// it holds the nine-slice border as four numbers in the SVG's own units: left, bottom, right,
+// top.
 class SpriteLibrary {
  public:
-  // The run's library (in the process context), its folder the program's assets folder.
+  // The run's library (in the process context), on the built-in art.
   static SpriteLibrary& Of(Runtime& runtime);
-  // The assets folder of the source tree this program was built from.
-  static std::filesystem::path DefaultFolder();
 
+  // A folder of SVG files in place of the built-in art; an empty path goes back to it.
   void SetFolder(std::filesystem::path value);
   const std::filesystem::path& Folder() const { return folder; }
   // Pixels per canvas unit to render at; 0 (the default) takes the scale a canvas of the
@@ -35,17 +37,20 @@ class SpriteLibrary {
 
   // The sprite, rendered on first use; null (with the reason logged once) when it cannot be.
   std::shared_ptr<const Sprite> Get(std::string_view name);
-  // Renders every SVG of the folder now; false and the first problem otherwise.
+  // Renders every picture now; false and the first problem otherwise.
   bool LoadAll(std::string* error);
-  // The names of the folder's SVG files, sorted.
+  // The names of the pictures, sorted.
   std::vector<std::string> Names() const;
 
  private:
   std::shared_ptr<const Sprite> Load(const std::string& name, std::string* error);
+  // The SVG and border text of `name`, from the folder or the built-in art.
+  bool Read(const std::string& name, std::vector<std::uint8_t>& svg,
+            std::optional<std::string>& border, std::string* error) const;
   float CurrentScale() const;
 
   Runtime* runtime = nullptr;
-  std::filesystem::path folder = DefaultFolder();
+  std::filesystem::path folder;  // empty: the built-in art
   float scale = 0;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
   std::map<std::string, std::string, std::less<>> failed;

@@ -1,11 +1,16 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
+#include "platform/render/Camera.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClipsChildren.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -25,6 +30,19 @@ bool CatchesTaps(const Object& object, Vector2 point) {
   return false;
 }
 
+// The same in a world-space canvas, for the point where the event camera's ray meets it.
+bool CatchesTapsAt(const Object& object, Vector3 point) {
+  auto* rect = object.GetComponent<RectTransform>();
+  if (rect == nullptr) return false;
+  for (const auto& component : object.Components()) {
+    auto* graphic = dynamic_cast<const Graphic*>(component.get());
+    if (graphic && graphic->Enabled() && !graphic->IsDestroyed() && graphic->RaycastTarget()) {
+      return rect->ContainsScenePoint(point);
+    }
+  }
+  return false;
+}
+
 bool BlocksHere(const Object& object) {
   for (const auto& component : object.Components()) {
     auto* group = dynamic_cast<const CanvasGroup*>(component.get());
@@ -35,11 +53,43 @@ bool BlocksHere(const Object& object) {
   return true;
 }
 
+// Children drawn only inside this element's rect can only be hit there.
+bool HidesChildrenAt(const Object& object, Vector2 point) {
+  for (const auto& component : object.Components()) {
+    if (component->IsDestroyed() || !component->Enabled()) continue;
+    if (dynamic_cast<const ClipsChildren*>(component.get()) == nullptr) continue;
+    auto* rect = object.GetComponent<RectTransform>();
+    return rect != nullptr && !rect->ContainsWorldPoint(point);
+  }
+  return false;
+}
+
 // Depth first in draw order, so the last hit is the topmost.
 void Raycast(Object& object, Vector2 point, Object*& top) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed() || !BlocksHere(object)) return;
   if (CatchesTaps(object, point)) top = &object;
+  if (HidesChildrenAt(object, point)) return;
   for (Object* child : object.Children()) Raycast(*child, point, top);
+}
+
+void RaycastScene(Object& object, Vector3 point, Object*& top) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed() || !BlocksHere(object)) return;
+  if (CatchesTapsAt(object, point)) top = &object;
+  for (Object* child : object.Children()) RaycastScene(*child, point, top);
+}
+
+// Where the event camera's ray through the screen point meets the canvas's plane, if in front.
+std::optional<std::pair<Vector3, float>> MeetCanvas(const Canvas& canvas, Vector2 screenPoint,
+                                                    const Screen& screen) {
+  if (canvas.worldCamera == nullptr || !canvas.worldCamera->IsActiveAndEnabled()) return {};
+  const Ray ray = canvas.worldCamera->ScreenPointToRay(screenPoint, screen);
+  const Transform& transform = canvas.GetTransform();
+  const Vector3 normal = transform.Forward();
+  const float facing = Vector3::Dot(ray.Direction, normal);
+  if (std::fabs(facing) < 1e-6f) return {};
+  const float t = Vector3::Dot(transform.Position() - ray.Origin, normal) / facing;
+  if (t <= 0) return {};
+  return std::pair{ray.Origin + ray.Direction * t, t};
 }
 
 }  // namespace
@@ -92,8 +142,23 @@ const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
 
 Object* UiSystem::RaycastAt(Vector2 screenPoint) const {
   Object* top = nullptr;
+  // Panels in the scene lie under every screen canvas; of them, the nearest is met first.
+  float nearest = Unbounded;
   for (Canvas* canvas : CanvasesInDrawOrder()) {
-    if (canvas->IsRoot() && canvas->IsActiveAndEnabled()) {
+    if (!canvas->IsRoot() || !canvas->IsActiveAndEnabled() || !canvas->IsWorldSpace()) continue;
+    const Object* holder = canvas->GetObject().Parent();
+    if (holder && !CanvasGroup::BlocksRaycastsAt(*holder)) continue;
+    const auto met = MeetCanvas(*canvas, screenPoint, runtime.GetScreen());
+    if (!met || met->second >= nearest) continue;
+    Object* hit = nullptr;
+    RaycastScene(canvas->GetObject(), met->first, hit);
+    if (hit != nullptr) {
+      top = hit;
+      nearest = met->second;
+    }
+  }
+  for (Canvas* canvas : CanvasesInDrawOrder()) {
+    if (canvas->IsRoot() && canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace()) {
       Raycast(canvas->GetObject(), screenPoint, top);
     }
   }

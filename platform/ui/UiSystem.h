@@ -16,9 +16,10 @@ class Runtime;
 
 // Routes the frame's pointer events to the UI: a press goes to the topmost element that catches
 // taps under the pointer (later siblings and children draw above; groups that do not block let
-// taps through); down, up and click go to the first handler up the hierarchy from it, and so do
-// begin-drag, drag and end-drag once the pointer has moved past the drag threshold, which also
-// cancels the click. Handlers inside a non-interactable group receive nothing.
+// taps through, and viewports that clip their children hide them outside their rect); down, up and
+// click go to the first handler up the hierarchy from it, and so do begin-drag, drag and end-drag
+// once the pointer has moved past the drag threshold, which also cancels the click. Handlers inside
+// a non-interactable group receive nothing.
 class UiSystem final : public RuntimeSystem {
  public:
   // Movement in pixels from the press position that turns a press into a drag.

@@ -50,6 +50,18 @@ bool KeyFor(SDL_Keycode key, KeyCode* out) {
     case SDLK_RSHIFT:
       *out = KeyCode::Shift;
       return true;
+    case SDLK_w:
+      *out = KeyCode::W;
+      return true;
+    case SDLK_a:
+      *out = KeyCode::A;
+      return true;
+    case SDLK_s:
+      *out = KeyCode::S;
+      return true;
+    case SDLK_d:
+      *out = KeyCode::D;
+      return true;
     default:
       return false;
   }

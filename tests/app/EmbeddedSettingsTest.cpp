@@ -20,10 +20,12 @@ TEST(EmbeddedSettings, EveryUrlOfTheServerRootIsServed) {
   httplib::Client client(reference->RootUrl());
   const std::string root = reference->RootUrl();
   for (const std::string& url :
-       {settings.configUrl, settings.portalConfigUrl, settings.targetsFeedUrl,
+       {settings.configUrl, settings.portalConfigUrl, settings.portalAmbienceUrl,
+        settings.targetsFeedUrl,
         settings.goalOfTheSeasonFeedUrl, settings.loadingPlaceholderUrl,
         settings.headshotPlaceholderUrl, settings.multipleWinnersIconUrl,
         settings.logoPrefix + "hrb_dark.png", settings.sponsorLinkUrl,
+        settings.seasonBackgroundUrl, settings.seasonInstructionsUrl,
         settings.seasonServerUrl + "/argame2/brindles/questions?v=2"}) {
     ASSERT_EQ(url.rfind(root, 0), 0u) << url;
     const auto response = client.Get(url.substr(root.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+#include "platform/ar/ARSession.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -16,10 +17,10 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   std::string error;
   const auto commands = ParseScript(
       "wait 0.5\n\n# note\ntap 10 20\ntap Start\ndrag 1 2 30 -40 5\nkey escape\ndump\n"
-      "key shift+tab\nscreenshot shot.png\nkey left\n",
+      "key shift+tab\nscreenshot shot.png\nkey left\nkey up\n",
       &error);
   ASSERT_TRUE(commands) << error;
-  ASSERT_EQ(commands->size(), 9u);
+  ASSERT_EQ(commands->size(), 10u);
   EXPECT_EQ((*commands)[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_EQ((*commands)[1].kind, ScriptCommand::Kind::TapAt);
   EXPECT_EQ((*commands)[2].objectName, "Start");
@@ -30,10 +31,13 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[7].kind, ScriptCommand::Kind::Screenshot);
   EXPECT_EQ((*commands)[7].objectName, "shot.png");
   EXPECT_EQ((*commands)[8].key, platform::KeyCode::Left);
+  EXPECT_EQ((*commands)[9].key, platform::KeyCode::Up);
 
   for (const char* bad :
        {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",
-        "screenshot a b", "mouse 1", "mouse 1 2 0", "hold", "hold shift+tab", "release 1"}) {
+        "screenshot a b", "mouse 1", "mouse 1 2 0", "hold", "hold shift+tab", "release 1",
+        "plane add floor 0 0 0 1", "plane add a 0 0 0 0 1", "plane remove", "plane move a",
+        "camera 0 1 2 3"}) {
     EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
   }
@@ -88,6 +92,32 @@ TEST_F(ScriptPlay, MouseMotionSpreadsOverItsStepsWhileAHeldKeyStaysDown) {
             (std::vector<platform::Vector2>{{0, 0}, {10, -4}, {10, -4}, {10, -4}, {5, 5}, {0, 0}}));
   EXPECT_EQ(spaceHeld, (std::vector<bool>{true, true, true, true, true, false}));
   EXPECT_EQ(runtime.GetInput().GetAxis(platform::Input::MouseXAxis), 0);
+}
+
+TEST_F(ScriptPlay, PlaneAndCameraLinesDriveTheArTracking) {
+  std::string error;
+  const auto commands = ParseScript(
+      "plane add table 1 0.75 2 1.5 0.5\ncamera 0 1.2 -1 90 20\nplane remove table\n"
+      "plane remove table\n",
+      &error);
+  ASSERT_TRUE(commands) << error;
+  app::ScriptPlayer player(*commands, nullptr);
+  auto& session = runtime.GetSystem<platform::ARSession>();
+  ASSERT_TRUE(player.BeforeFrame(runtime));
+  ASSERT_EQ(session.Planes().count("table"), 1u);
+  const platform::TrackedPlane& table = session.Planes().at("table");
+  EXPECT_EQ(table.pose.position, (platform::Vector3{1, 0.75f, 2}));
+  EXPECT_EQ(table.size, (platform::Vector2{1.5f, 0.5f}));
+  Tick();
+  ASSERT_TRUE(player.BeforeFrame(runtime));
+  EXPECT_EQ(session.CameraPosition(), (platform::Vector3{0, 1.2f, -1}));
+  EXPECT_EQ(session.CameraYaw(), 90);
+  EXPECT_EQ(session.CameraPitch(), 20);
+  Tick();
+  while (player.BeforeFrame(runtime)) Tick();
+  EXPECT_TRUE(session.Planes().empty());
+  EXPECT_NE(player.Error().find("script line 4: no plane named 'table'"), std::string::npos)
+      << player.Error();
 }
 
 TEST_F(ScriptPlay, TapOnAMissingObjectStopsWithItsLine) {

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/runtime/Log.h"
+#include "tests/device/ArgumentRecorder.h"
 #include "tests/support/RuntimeFixture.h"
-#include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
 namespace {
@@ -55,29 +53,17 @@ TEST_F(LinkOpenerRunTest, RecordsByDefaultAndRefusesWhatIsNotAWebLink) {
 }
 
 TEST(LinkOpenerLaunchTest, LauncherGetsTheLinkAsItsOnlyArgumentAndNoShellReadsIt) {
-  TempFolder folder;
-  const std::string launcher = (folder.Path() / "launcher").string();
-  const std::string args = (folder.Path() / "args").string();
-  {
-    std::ofstream script(launcher);
-    // Writes each argument on its own line; "$@" keeps them as they came.
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args << "'\n";
-  }
-  ASSERT_EQ(chmod(launcher.c_str(), 0700), 0);
-
+  ArgumentRecorder launcher;
   platform::Log log;
   LinkOpener opener;
   opener.SetMode(LinkOpener::Mode::Launch);
-  opener.SetLauncher(launcher);
-  const std::string marker = (folder.Path() / "ran").string();
+  opener.SetLauncher(launcher.Program());
+  const std::string marker = (launcher.Folder() / "ran").string();
   const std::string url = "https://club.example/a?b=1&c=$(touch${IFS}" + marker + ");`id`|x";
   ASSERT_EQ(opener.Open(url, log), OpenUrlResult::Launched);
   opener.WaitForLaunchers();
 
-  std::ifstream in(args);
-  std::stringstream written;
-  written << in.rdbuf();
-  EXPECT_EQ(written.str(), url + "\n");
+  EXPECT_EQ(launcher.Arguments(), url + "\n");
   struct stat ignored {};
   EXPECT_NE(stat(marker.c_str(), &ignored), 0) << "nothing in the link was run";
   EXPECT_EQ(opener.Opened(), std::vector<std::string>{url});

@@ -36,7 +36,7 @@ TEST_F(LayeringFixture, PlantedViolationsAreCaughtAndAllowedIncludesAreNot) {
   Write("module/common/Signature.h", "#pragma once\n#include \"platform/json/Parser.h\"\n");
   Write("server/Check.cpp", "#include \"module/common/RequestSignature.h\"\n");
   Write("app/Run.cpp",
-        "#include \"module/scenes/SceneCatalog.h\"\n#include \"module/common/Settings.h\"\n");
+        "#include \"module/embed/Module.h\"\n#include \"module/common/Settings.h\"\n");
   EXPECT_EQ(Found(), std::vector<std::string>{});
 
   // Planted: a platform header reaching up, a module header pulling simdjson in through a
@@ -47,14 +47,17 @@ TEST_F(LayeringFixture, PlantedViolationsAreCaughtAndAllowedIncludesAreNot) {
   Write("module/match/Feed.cpp", "#include \"Feed.h\"\n#include <openssl/evp.h>\n");
   Write("server/Votes.cpp", "#include \"module/match/Feed.h\"\n");
   Write("app/Dump.cpp", "#include \"module/match/Feed.h\"\n");
+  Write("app/Scenes.cpp", "#include \"module/scenes/SceneCatalog.h\"\n");
   const std::string moduleRule =
-      ": module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson and the image codecs "
-      "only through platform/";
+      ": module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and "
+      "FFmpeg only through platform/";
   EXPECT_EQ(
       Found(),
       (std::vector<std::string>{
-          "app/Dump.cpp includes module/match/Feed.h: app/ reaches the module through "
-          "module/scenes only",
+          "app/Dump.cpp includes module/match/Feed.h: app/ reaches the module through its "
+          "entry point, module/embed",
+          "app/Scenes.cpp includes module/scenes/SceneCatalog.h: app/ reaches the module "
+          "through its entry point, module/embed",
           "module/match/Feed.cpp includes openssl/evp.h" + moduleRule,
           "module/match/Feed.cpp includes simdjson.h through platform/json/Mapper.h" + moduleRule,
           "module/match/Feed.h includes simdjson.h through platform/json/Mapper.h" + moduleRule,

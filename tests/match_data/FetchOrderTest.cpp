@@ -200,11 +200,13 @@ TEST_F(FetchOrderTest, FailedConfigurationIsLoggedAndNothingFollowsOrRetries) {
   settings.configUrl = server.Url("/missing.json");
   InstallContext();
   StartScene();
-  ASSERT_TRUE(RunUntil([&] { return server.Answered("/missing.json") == 1; }));
+  // The answer may reach the client after a later request's: wait for the failure itself.
+  ASSERT_TRUE(RunUntil([&] {
+    return logged.Contains(platform::Log::Level::Error, "configuration request failed");
+  }));
   Barrier();
   RunFor(1.0);
   EXPECT_FALSE(config->ConfigModel);
-  EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "configuration request failed"));
   EXPECT_EQ(server.Requests("/missing.json"), 1);
   EXPECT_EQ(server.Requests("/targets.json"), 0);
 }

@@ -8,7 +8,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "tests/match_data/MatchDataFixture.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace touchline {
 namespace {
@@ -58,14 +58,14 @@ class HostileImageHostTest : public testing::MatchDataFixture {
       }
       return sink.write(slice.data(), std::min(slice.size(), HostileBody - offset));
     };
-    host.Server().Get(R"(/announced/.*)", [stream](const httplib::Request&,
+    host.Http().Get(R"(/announced/.*)", [stream](const httplib::Request&,
                                                    httplib::Response& res) {
       res.set_content_provider(HostileBody, "image/png",
                                [stream](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                  return stream(offset, sink);
                                });
     });
-    host.Server().Get(R"(/streamed/.*)", [stream](const httplib::Request&, httplib::Response& res) {
+    host.Http().Get(R"(/streamed/.*)", [stream](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("image/png", stream);
     });
     ASSERT_TRUE(host.Start());

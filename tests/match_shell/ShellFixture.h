@@ -80,11 +80,11 @@ class ShellFixture : public RuntimeFixture {
   }
 
   // Builds the scene and runs its first frame: the controller has started, post mode.
-  void StartScene() {
+  void StartScene(int scene = scenes::MatchGame) {
     runtime.GetContext().Get<platform::Stores>() = platform::Stores{preferences, saves};
     runtime.GetContext().Get<Settings>() = settings;
     scenes::RegisterModuleScenes(runtime);
-    runtime.LoadSceneNow(scenes::MatchGame);
+    runtime.LoadSceneNow(scene);
     Tick();
   }
 

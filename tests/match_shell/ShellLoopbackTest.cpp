@@ -9,6 +9,7 @@
 #include "module/match/data/DataFetcher.h"
 #include "platform/net/HttpClient.h"
 #include "server/ReferenceServer.h"
+#include "tests/match_shell/ServedShellFixture.h"
 #include "tests/match_shell/ShellFixture.h"
 
 namespace touchline::testing {
@@ -16,28 +17,8 @@ namespace {
 
 using S = MotmScreen;
 
-class ShellLoopbackTest : public ShellFixture {
+class ShellLoopbackTest : public ServedShellFixture<ShellFixture> {
  protected:
-  TempFolder serverFolder;
-  platform::Log serverLog;
-  platform::LogCapture serverLines{serverLog};
-  std::unique_ptr<server::ReferenceServer> server;
-
-  void SetUp() override {
-    ShellFixture::SetUp();
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.log = &serverLog;
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
-    settings = Settings::ForServerRoot(server->RootUrl());
-    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
-    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
-    // The server's matches are placed around the real time, and it checks signatures by it.
-    runtime.GetWallClock().UseSystemTime();
-  }
-
   // Ends this visit of the match game and starts the module again: fresh run-wide state, the
   // same stores.
   void Restart() {
@@ -52,9 +33,6 @@ class ShellLoopbackTest : public ShellFixture {
     int count = 0;
     for (const auto& line : serverLines.Lines()) count += line.message.starts_with(prefix) ? 1 : 0;
     return count;
-  }
-  bool Await(const std::function<bool()>& condition) {
-    return RunUntil(condition, std::chrono::seconds(30));
   }
   bool CoverLifted() { return Group("blackLoading").Alpha() == 0.0f; }
 };

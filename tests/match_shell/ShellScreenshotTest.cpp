@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "module/match/ui/MatchCardView.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/match_shell/ShellFixture.h"
 #include "tests/renderer/RenderFixture.h"
 
@@ -57,15 +59,20 @@ TEST_F(ShellScreenshotTest, ResultsHomeInPostModeWithTheCoversLifted) {
   EXPECT_GT(Ink(*shot, {title.x, title.y + title.height - 150, title.width, 100}, NavyPixel), 800)
       << "the screen's title";
 
-  // Two rows on their panels with their titles; the third row's place is empty.
-  const platform::Rect row0 = Where("matchRow0");
-  ExpectNear(At(*shot, row0.x + row0.width - 80, row0.y + row0.height / 2), PanelPixel,
-             "a finished row has no Predict button");
-  EXPECT_GT(Ink(*shot, {row0.x + 60, row0.y + row0.height / 2, 400, 70}, PanelPixel), 400)
-      << "the row's title";
-  const platform::Rect row2 = Where("matchRow2");
-  ExpectNear(At(*shot, row2.x + row2.width / 2, row2.y + row2.height / 2), NavyPixel,
-             "no third match");
+  // Two cards on the wheel, on their panels with their titles; nothing below the first.
+  const platform::Rect card0 = Where("MatchCard 0");
+  const platform::Rect card1 = Where("MatchCard 1");
+  EXPECT_GT(card1.y, card0.y + card0.height) << "the second card above the first";
+  ExpectNear(At(*shot, card0.x + 30, card0.y + 30), PanelPixel, "the first card's panel");
+  const platform::Text& cardTitle = *Results().CarouselCards.at(0)->gameNumber;
+  const auto corners = cardTitle.GetComponent<platform::RectTransform>()->WorldCorners();
+  EXPECT_GT(
+      Ink(*shot,
+          {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y},
+          PanelPixel),
+      400)
+      << "the card's title";
+  ExpectNear(At(*shot, card0.x + card0.width / 2, card0.y - 120), NavyPixel, "no third match");
 
   // Header: deep navy, neither tab marked in post mode on the results.
   ExpectNear(At(*shot, 200, 1920 - 20), DeepNavyPixel, "header bar");
@@ -73,8 +80,9 @@ TEST_F(ShellScreenshotTest, ResultsHomeInPostModeWithTheCoversLifted) {
   const platform::Rect right = Where("rightTab");
   ExpectNear(At(*shot, left.x + 20, left.y + 60), DeepNavyPixel, "left tab unmarked");
   ExpectNear(At(*shot, right.x + 20, right.y + 60), DeepNavyPixel, "right tab unmarked");
-  // The closed menu hides nothing: the first row shows where the menu would drop down.
-  ExpectNear(At(*shot, 1000, row0.y + 20), PanelPixel, "no menu over the results");
+  // The closed menu hides nothing: the upper card shows where the menu would drop down.
+  ExpectNear(At(*shot, card1.x + card1.width - 30, card1.y + card1.height - 30), PanelPixel,
+             "no menu over the results");
 }
 
 TEST_F(ShellScreenshotTest, VotingScreenUnderTheInstructionsOnTheFirstVisit) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "module/match/ui/MatchCardView.h"
 #include "tests/match_shell/ShellFixture.h"
 
 namespace touchline::testing {
@@ -77,9 +78,15 @@ class StateTableTest : public ShellFixture, public ::testing::WithParamInterface
       case Trigger::ExitInstruction:
         Tap("exitInstruction");
         break;
-      case Trigger::LiveCardTapped:
+      case Trigger::LiveCardTapped: {
+        // The wheel shows finished matches; a card given the match in progress offers its vote.
+        MatchCardModel live;
+        live.TargetName = "live";
+        live.isLiveGame = true;
+        Results().CarouselCards.front()->SetDataModel.Raise(live);
         Tap("VoteNow");
         break;
+      }
     }
     Settle();
   }

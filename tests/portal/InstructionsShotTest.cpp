@@ -3,17 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "module/common/Settings.h"
 #include "module/portal/OnboardingScreen.h"
-#include "module/scenes/PortalScene.h"
-#include "module/scenes/SceneCatalog.h"
-#include "platform/storage/Stores.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "tests/portal/PortalFixture.h"
-#include "tests/portal/SceneObjects.h"
-#include "tests/renderer/RenderFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/portal/PortalFlowFixture.h"
 
 namespace touchline::testing {
 namespace {
@@ -21,37 +13,10 @@ namespace {
 using ARPortalSubmodule::OnboardingScreen;
 
 // The portal scene drawn by the renderer against the reference server.
-class InstructionsShotTest : public RenderFixture, public PortalServers {
- protected:
-  static void SetUpTestSuite() { StartServers(); }
-  static void TearDownTestSuite() { StopServers(); }
-
-  TempFolder data;
-
-  void SetUp() override {
-    RenderFixture::SetUp();
-    auto& stores = runtime.GetContext().Get<platform::Stores>();
-    std::string error;
-    stores.preferences = platform::PreferenceStore::Open(data.Path(), &error);
-    stores.saves = platform::SaveStore::Open(data.Path(), &error);
-    ASSERT_TRUE(stores.preferences && stores.saves) << error;
-    runtime.GetContext().Get<Settings>() = Settings::ForServerRoot(server->RootUrl());
-  }
-
-  template <class T>
-  T& Find(std::string_view name) {
-    return FindInScene<T>(runtime, name);
-  }
-};
+class InstructionsShotTest : public PortalFlowFixture {};
 
 TEST_F(InstructionsShotTest, InstructionsPanelShowsItsPictureAcrossTheScreen) {
-  runtime.RegisterScene(scenes::Portal, "Portal", scenes::BuildPortalScene);
-  runtime.LoadSceneNow(scenes::Portal);
-  ASSERT_TRUE(RunUntil([&] {
-    return Find<OnboardingScreen>("OnboardingScreen").CurrentStep() ==
-           OnboardingScreen::Step::Instructions;
-  }));
-  RunFor(0.5);  // the splash's fade
+  OpenToInstructions();
   const std::shared_ptr<platform::Texture2D> picture =
       Find<platform::RawImage>("Instructions").Texture();
   ASSERT_NE(picture, nullptr);

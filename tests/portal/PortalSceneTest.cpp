@@ -25,10 +25,7 @@ using ARPortalSubmodule::OnboardingScreen;
 // The portal scene against the reference server, as a person opening it sees it.
 class PortalSceneTest : public PortalFixture {
  protected:
-  void Open() {
-    runtime.RegisterScene(scenes::Portal, "Portal", scenes::BuildPortalScene);
-    runtime.LoadSceneNow(scenes::Portal);
-  }
+  void Open() { OpenPortalScene(runtime); }
   template <class T>
   T& Find(std::string_view name) {
     return FindInScene<T>(runtime, name);
@@ -70,7 +67,10 @@ TEST_F(PortalSceneTest, LoadingThenSplashThenInstructionsUntilNextThenTheScannin
   EXPECT_EQ(Opacity("HintScreen"), 1);
   EXPECT_TRUE(Find<ARPortalSubmodule::HintScreen>("HintScreen").IsAnimating());
 
-  const platform::Material& door = Find<platform::MeshRenderer>("PortalDoor").GetMaterial();
+  // The door is part of the portal, which waits inactive until it is placed.
+  const platform::Material& door =
+      FindInSceneAt<platform::MeshRenderer>(runtime, "PlanelessPortal/HexParent/PortalDoor")
+          .GetMaterial();
   ASSERT_NE(door.GetTexture("_MainTex"), nullptr);
   EXPECT_EQ(door.GetTexture("_MainTex")->name, PortalConfig().ConfigModel->portal.portalDoor);
   EXPECT_TRUE(door.IsKeywordEnabled("_NORMALMAP"));
@@ -89,7 +89,9 @@ TEST_F(PortalSceneTest, LoadingThenSplashThenInstructionsUntilNextThenTheScannin
                            "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW ",
                            "[NativeAnalytics] PageStart AR_PORTAL_SPLASH_SCREEN ",
                            "[NativeAnalytics] PageEnd ",
-                           "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW "}));
+                           "[NativeAnalytics] PageStart AR_PORTAL_MAIN_CAMERA_VIEW ",
+                           "[NativeAnalytics] TrackCustomWithResource AR_PORTAL SCANNING_SURFACE "
+                           "AR_PORTAL_MAIN_CAMERA_VIEW "}));
 }
 
 // On a second start every picture comes from the cache while ConfigReady is handled, so the

@@ -92,6 +92,14 @@ TEST_F(SpriteLibraryTest, TheModulesOwnArtAllLoads) {
   auto& library = platform::SpriteLibrary::Of(runtime);
   std::string error;
   EXPECT_TRUE(library.LoadAll(&error)) << error;
+  // The compiled-in art is the assets folder as it is, borders included.
+  const std::vector<std::string> builtIn = library.Names();
+  library.SetFolder(TOUCHLINE_SOURCE_ASSETS);
+  EXPECT_EQ(builtIn, library.Names());
+  const auto fromFolder = library.Get("panel");
+  library.SetFolder({});
+  ASSERT_NE(fromFolder, nullptr);
+  EXPECT_EQ(library.Get("panel")->Border(), fromFolder->Border());
   for (const char* name : {"panel", "button_gold", "tab_active", "card_frame", "icon_back",
                            "icon_menu", "icon_settings", "icon_lock", "icon_tick", "icon_share"}) {
     EXPECT_NE(library.Get(name), nullptr) << name;

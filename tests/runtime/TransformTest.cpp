@@ -66,5 +66,28 @@ TEST(EulerAngles, RoundTripThroughQuaternion) {
   }
 }
 
+TEST(LookRotation, ForwardGoesWhereItIsToldAndUpStaysAsCloseAsAllowed) {
+  struct Case {
+    Vector3 forward, up;
+  } cases[] = {
+      {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}}, {{1, -2, 3}, {0, 1, 0}},
+      {{0, 0, 1}, {1, 0, 0}}, {{-1, 0, 0}, {0, 1, 0}}, {{0.3f, 0.1f, -2}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
+    ExpectNear(q * Vector3{0, 0, 1}, c.forward.Normalized());
+    // Up lies in the plane of forward and the wanted up, on its side.
+    const Vector3 up = q * Vector3{0, 1, 0};
+    EXPECT_NEAR(Vector3::Dot(up, c.forward.Normalized()), 0, 1e-5f);
+    EXPECT_GT(Vector3::Dot(up, c.up), 0);
+    EXPECT_NEAR(Vector3::Dot(Vector3::Cross(c.forward, c.up), up), 0, 1e-5f);
+  }
+  // Straight up or down has no heading to keep: the shortest turn from +z.
+  ExpectNear(Quaternion::LookRotation({0, 1, 0}) * Vector3{0, 0, 1}, {0, 1, 0});
+  ExpectNear(Quaternion::LookRotation({0, -5, 0}) * Vector3{0, 0, 1}, {0, -1, 0});
+  ExpectNear(Quaternion::FromToRotation({0, 0, 1}, {0, 0, -1}) * Vector3{0, 0, 1}, {0, 0, -1});
+  EXPECT_EQ(Quaternion::LookRotation({0, 0, 0}), Quaternion::Identity());
+}
+
 }  // namespace
 }  // namespace touchline::testing

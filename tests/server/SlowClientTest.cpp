@@ -82,9 +82,10 @@ TEST_F(SlowClientTest, RequestDrippedPastTheDeadlineIsClosedWithoutAnAnswer) {
   constexpr auto Deadline = std::chrono::milliseconds(400);
   WithDeadline(Deadline);
   platform::LogCapture capture(log);
+  // Taken before connecting: the server's deadline runs from its accept, which comes later.
+  const auto start = Clock::now();
   RawClient client(server->Port());
   ASSERT_TRUE(client.Connected());
-  const auto start = Clock::now();
   // A byte every 50 ms: each read sees progress, only the whole request is late.
   std::size_t sent = 0;
   while (!client.closed && Clock::now() - start < Bound) {

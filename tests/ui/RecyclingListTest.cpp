@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/Image.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiFixture.h"
@@ -100,6 +101,44 @@ TEST_F(RecyclingListTest, InitializeRefillsVisibleRowsWithTheNewData) {
   EXPECT_EQ(list.ScrollOffset(), 0);
   EXPECT_EQ(fills.size(), 6u);
   EXPECT_EQ(fills.begin()->first, 0);
+}
+
+TEST_F(RecyclingListTest, RowsCatchTapsOnlyInsideTheViewport) {
+  list.SetRowTemplate(
+      [](platform::Runtime& r) -> Object& {
+        auto& row = r.CreateObject("row");
+        row.AddComponent<platform::RectTransform>();
+        row.AddComponent<platform::Image>();
+        row.AddComponent<platform::Text>();
+        return row;
+      },
+      100);
+  list.Initialize(10);
+  list.ScrollTo(150);
+  // Row 1 reaches from 50 units above the viewport's top to 50 below it.
+  Object* row = list.RowObject(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Ui().RaycastAt({300, 480}), row);
+  EXPECT_EQ(Ui().RaycastAt({300, 530}), nullptr) << "the part scrolled out is not there";
+}
+
+TEST_F(RecyclingListTest, ScrollByRowsStepsToRowEdges) {
+  list.Initialize(20);
+  list.ScrollByRows(1);
+  EXPECT_EQ(list.ScrollOffset(), 100);
+  list.ScrollTo(150);
+  list.ScrollByRows(1);
+  EXPECT_EQ(list.ScrollOffset(), 200);
+  list.ScrollTo(150);
+  list.ScrollByRows(-1);
+  EXPECT_EQ(list.ScrollOffset(), 100);
+  list.ScrollByRows(-5);
+  EXPECT_EQ(list.ScrollOffset(), 0);
+  list.ScrollByRows(100);
+  EXPECT_EQ(list.ScrollOffset(), list.MaxScroll());
+  list.SetScrollEnabled(false);
+  list.ScrollByRows(-1);
+  EXPECT_EQ(list.ScrollOffset(), list.MaxScroll());
 }
 
 }  // namespace

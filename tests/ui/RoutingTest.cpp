@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/ui/UiFixture.h"
 
@@ -131,6 +132,38 @@ TEST_F(RoutingTest, ButtonDestroyedByItsOwnClickIsNotCalledAgain) {
   Tick();
   Tick();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RoutingTest, APanelInTheSceneTakesTapsAlongItsEventCamerasRaysUnderTheScreenCanvases) {
+  auto& eye = Make("Eye");
+  auto& camera = eye.AddComponent<platform::Camera>();
+  // 200 x 200 units of a centimetre, 10 ahead, turned a little: about 333 pixels across.
+  auto& panel = Make("Panel");
+  auto& canvas = panel.AddComponent<platform::Canvas>();
+  canvas.SetRenderMode(platform::CanvasRenderMode::WorldSpace);
+  canvas.worldCamera = &camera;
+  panel.GetComponent<platform::RectTransform>()->SetSizeDelta({200, 200});
+  panel.GetTransform().SetPosition({0, 0, 10});
+  panel.GetTransform().SetRotation(platform::Quaternion::Euler(0, 20, 0));
+  panel.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  int clicks = 0;
+  auto& button = Element("Close", &panel, 100, 100, 100, 100);
+  button.AddComponent<platform::Image>();
+  Counted(button, clicks);
+
+  Tap({560, 1000});
+  EXPECT_EQ(clicks, 1) << "the upper right quarter of the panel";
+  Tap({500, 1000});
+  EXPECT_EQ(clicks, 1) << "the upper left quarter has nothing that takes taps";
+  Tap({560, 1400});
+  EXPECT_EQ(clicks, 1) << "above the panel";
+  // A screen canvas over the same place is on top.
+  Panel("Cover", nullptr, 500, 950, 100, 100);
+  Tap({560, 1000});
+  EXPECT_EQ(clicks, 1);
+  // Without an event camera the panel takes no taps.
+  canvas.worldCamera = nullptr;
+  EXPECT_EQ(Ui().RaycastAt({560, 1100}), nullptr);
 }
 
 }  // namespace

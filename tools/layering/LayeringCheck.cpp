@@ -22,13 +22,14 @@ struct Include {
 
 // Third-party headers the module reaches only through the platform, by path prefix.
 constexpr std::string_view WrappedLibraries[] = {
-    "curl/",     "sqlite3.h", "SDL",       "GL/",        "GLES",
-    "EGL/",      "KHR/",      "openssl/",  "simdjson",   "spng.h",
-    "jpeglib.h", "jerror.h",  "jconfig.h", "jmorecfg.h", "turbojpeg.h"};
+    "curl/",        "sqlite3.h",   "SDL",        "GL/",         "GLES",
+    "EGL/",         "KHR/",        "openssl/",   "simdjson",    "spng.h",
+    "jpeglib.h",    "jerror.h",    "jconfig.h",  "jmorecfg.h",  "turbojpeg.h",
+    "libavformat/", "libavcodec/", "libavutil/", "libswscale/", "libswresample/"};
 
 constexpr const char* ModuleRule =
-    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson and the image codecs only "
-    "through platform/";
+    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and FFmpeg "
+    "only through platform/";
 
 bool Starts(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -84,9 +85,10 @@ class Checker {
           name != "module/common/RequestSignature.h") {
         Add(file, name, "", "server/ reaches the module only for the request signature");
       }
-      if (top == "app" && Starts(name, "module/") && !Starts(name, "module/scenes/") &&
-          name != "module/common/Settings.h" && name != "module/common/Look.h") {
-        Add(file, name, "", "app/ reaches the module through module/scenes only");
+      // The program is a host like any other: it opens the module through its entry point.
+      if (top == "app" && Starts(name, "module/") && !Starts(name, "module/embed/") &&
+          name != "module/common/Settings.h") {
+        Add(file, name, "", "app/ reaches the module through its entry point, module/embed");
       }
     }
     if (top == "module") {

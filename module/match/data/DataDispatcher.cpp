@@ -1,7 +1,6 @@
 #include "module/match/data/DataDispatcher.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataFetcher.h"
+#include "module/match/data/TeamLogoUrl.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/runtime/Runtime.h"
@@ -242,11 +242,7 @@ void DataDispatcher::RequestImage(const std::string& url) {
 }
 
 const std::string& DataDispatcher::LogoUrl(std::string_view teamCode) {
-  logoUrl = GetRuntime().GetContext().Get<Settings>().logoPrefix;
-  for (char c : teamCode) {
-    logoUrl += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  logoUrl += "_dark.png";
+  AssignTeamLogoUrl(logoUrl, GetRuntime().GetContext().Get<Settings>().logoPrefix, teamCode);
   return logoUrl;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 
 namespace touchline {
@@ -13,6 +15,13 @@ using platform::CanvasGroup;
 CanvasGroup* GameScreen::ScreenCG() const {
   CanvasGroup* group = screenCG.Get();
   return group != nullptr && !group->IsDestroyed() ? group : nullptr;
+}
+
+bool GameScreen::InFrontAt(platform::Vector2 point) const {
+  const CanvasGroup* group = ScreenCG();
+  if (group == nullptr || !group->Interactable()) return false;
+  const platform::Object* top = GetRuntime().GetSystem<platform::UiSystem>().RaycastAt(point);
+  return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
 }
 
 void GameScreen::Awake() {

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Math.h"
 #include "platform/runtime/WeakRef.h"
 
 namespace touchline::platform {
@@ -28,15 +29,21 @@ class GameScreen : public platform::Component {
 
   // The group taken at creation (or the last show); null without one.
   platform::CanvasGroup* ScreenCG() const;
+  // Whether a tap at `point` (screen pixels) would reach this screen now: its group takes taps
+  // and no other screen or popup lies over it there. The desktop's keys act only then.
+  bool InFrontAt(platform::Vector2 point) const;
 
   platform::Event<> ShowScreen;
   platform::Event<> HideScreen;
   platform::Event<> ShowScreenComplete;
   platform::Event<> HideScreenComplete;
 
- private:
+ protected:
+  // The base's handlers of the two requests.
   void OnShowScreen();
   void OnHideScreen();
+
+ private:
   void Fade(platform::CanvasGroup& group, float alpha, const platform::Event<>& complete);
 
   platform::WeakRef<platform::CanvasGroup> screenCG;

@@ -38,7 +38,8 @@ bool PlayerHighlightCard::VotedForHighlighted() {
   }
   const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
   if (!preferences) return potentialResponse.empty();
-  return preferences->StringEquals(localVoteKey, potentialResponse);
+  return preferences->StringEquals(voteRecordKey.empty() ? localVoteKey : voteRecordKey,
+                                   potentialResponse);
 }
 
 void PlayerHighlightCard::ShowYourVote(bool shown) {

@@ -53,6 +53,9 @@ class PlayerHighlightCard : public platform::SingletonComponent<PlayerHighlightC
 
   // The target whose local vote record is consulted.
   std::string CurrentTargetName;
+  // Set in the scene where the user's pick is kept under a key of its own (the season vote's);
+  // empty: the local vote record of CurrentTargetName.
+  std::string voteRecordKey;
   // Voted, or voting is over.
   bool alreadyVoted = false;
   // Raised with the response id when the user confirms.
