@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr int EventBatch = 256;
 // A TLS session can hold decrypted bytes the socket no longer shows; they are read on before
 // waiting again, a bounded number of rounds per event.
 constexpr int PendingRounds = 8;
+// Connections accepted per wake-up, so that the requests already arriving are read in between.
+constexpr int AcceptBatch = 16;
+// How long the listener rests when the process is out of descriptors or memory.
+constexpr auto ListenerRest = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -55,6 +60,23 @@ void ArrivalLoop::Add(int socket, SSL* tls) {
   [[maybe_unused]] ssize_t written = ::write(wake, &one, sizeof one);
 }
 
+void ArrivalLoop::AcceptOn(int socket, OpenSession open) {
+  {
+    std::lock_guard lock(addedMutex);
+    if (!stopping && addedListener < 0) {
+      addedListener = socket;
+      addedOpen = std::move(open);
+      socket = -1;
+    }
+  }
+  if (socket >= 0) {
+    ::close(socket);
+    return;
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = ::write(wake, &one, sizeof one);
+}
+
 void ArrivalLoop::Stop() {
   {
     std::lock_guard lock(addedMutex);
@@ -63,8 +85,12 @@ void ArrivalLoop::Stop() {
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t written = ::write(wake, &one, sizeof one);
   if (thread.joinable()) thread.join();
+  if (listener >= 0) ::close(listener);
+  listener = -1;
   std::lock_guard lock(addedMutex);
   added.clear();
+  if (addedListener >= 0) ::close(addedListener);
+  addedListener = -1;
 }
 
 void ArrivalLoop::Run() {
@@ -74,6 +100,10 @@ void ArrivalLoop::Run() {
     if (count < 0 && errno != EINTR) break;
     for (int i = 0; i < count; ++i) {
       const int socket = events[i].data.fd;
+      if (socket == listener) {
+        Accept();
+        continue;
+      }
       if (socket != wake) {
         OnEvent(socket);
         continue;
@@ -95,20 +125,86 @@ void ArrivalLoop::Run() {
 
 void ArrivalLoop::TakeAdded() {
   std::vector<std::shared_ptr<ClientConnection>> taken;
+  int newListener = -1;
   {
     std::lock_guard lock(addedMutex);
     taken.swap(added);
+    if (listener < 0 && addedListener >= 0) {
+      std::swap(newListener, addedListener);
+      openSession = std::move(addedOpen);
+    }
   }
-  for (std::shared_ptr<ClientConnection>& connection : taken) {
-    const int socket = connection->Socket();
+  if (newListener >= 0) {
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.fd = socket;
-    if (::epoll_ctl(poller, EPOLL_CTL_ADD, socket, &event) != 0) continue;  // closes it
-    deadlines.emplace(connection->Deadline(), socket);
-    arrivals.emplace(socket, Arrival{std::move(connection),
-                                     RequestFraming(limits.maxHeadBytes, limits.maxBodyBytes)});
+    event.data.fd = newListener;
+    if (::epoll_ctl(poller, EPOLL_CTL_ADD, newListener, &event) == 0) {
+      listener = newListener;
+    } else {
+      ::close(newListener);
+    }
   }
+  for (std::shared_ptr<ClientConnection>& connection : taken) Register(std::move(connection));
+}
+
+void ArrivalLoop::Accept() {
+  for (int i = 0; i < AcceptBatch; ++i) {
+    const int socket = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (socket < 0) {
+      switch (errno) {
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+          return;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM: {
+          // Out of descriptors or memory: the library's own accept loop carries on alone.
+          epoll_event resting{};
+          resting.data.fd = listener;
+          ::epoll_ctl(poller, EPOLL_CTL_MOD, listener, &resting);
+          listenerResting = true;
+          listenerRestsUntil = ClientConnection::Clock::now() + ListenerRest;
+          return;
+        }
+        case EBADF:
+        case EINVAL:
+        case ENOTSOCK:
+          // The listener itself is gone.
+          ::epoll_ctl(poller, EPOLL_CTL_DEL, listener, nullptr);
+          ::close(listener);
+          listener = -1;
+          return;
+        default:
+          continue;  // an error of that one connection
+      }
+    }
+    SSL* tls = nullptr;
+    if (openSession) {
+      tls = openSession(socket);
+      if (tls == nullptr) {
+        ::close(socket);
+        continue;
+      }
+    }
+    Register(std::make_shared<ClientConnection>(
+        socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout));
+  }
+}
+
+void ArrivalLoop::Register(std::shared_ptr<ClientConnection> connection) {
+  const int socket = connection->Socket();
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = socket;
+  if (::epoll_ctl(poller, EPOLL_CTL_ADD, socket, &event) != 0) return;  // closes it
+  deadlines.emplace(connection->Deadline(), socket);
+  arrivals.emplace(socket, Arrival{std::move(connection),
+                                   RequestFraming(limits.maxHeadBytes, limits.maxBodyBytes)});
+  // The request has mostly come with the connection: no need to wait for the poller to say so.
+  OnEvent(socket);
 }
 
 void ArrivalLoop::OnEvent(int socket) {
@@ -176,6 +272,13 @@ void ArrivalLoop::HandOver(int socket, bool readsBeyondReceived) {
 
 int ArrivalLoop::SweepExpired() {
   const auto now = ClientConnection::Clock::now();
+  if (listenerResting && listenerRestsUntil <= now) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = listener;
+    ::epoll_ctl(poller, EPOLL_CTL_MOD, listener, &event);
+    listenerResting = false;
+  }
   std::vector<int> late;
   while (!deadlines.empty() && deadlines.begin()->first <= now) {
     late.push_back(deadlines.begin()->second);
@@ -184,8 +287,10 @@ int ArrivalLoop::SweepExpired() {
   // Told before the sockets close, so that whoever sees a close can find it logged.
   if (!late.empty()) expired(late.size());
   for (int socket : late) Close(socket);
-  if (deadlines.empty()) return -1;
-  auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadlines.begin()->first - now);
+  if (deadlines.empty() && !listenerResting) return -1;
+  auto next = listenerResting ? listenerRestsUntil : deadlines.begin()->first;
+  if (listenerResting && !deadlines.empty()) next = std::min(next, deadlines.begin()->first);
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
   return static_cast<int>(std::clamp<long>(wait.count(), 1, 60'000));
 }
 

@@ -19,6 +19,7 @@ namespace touchline::server {
 // Gathers requests on one thread until each has fully arrived, so that a client sending its
 // request slowly holds a buffer and a socket, not a worker. A request still incomplete at its
 // deadline (counted from the accept) has its connection closed; a whole one goes to `ready`.
+// The loop may also accept connections itself, from a listening socket of its own.
 class ArrivalLoop {
  public:
   struct Limits {
@@ -28,6 +29,8 @@ class ArrivalLoop {
     std::size_t maxBodyBytes = 64 * 1024;
   };
   using Ready = std::function<void(std::shared_ptr<ClientConnection>)>;
+  // Starts TLS on an accepted socket: its server session, or nullptr to refuse the connection.
+  using OpenSession = std::function<SSL*(int socket)>;
   // Told how many connections were closed at their deadline, in one call per sweep.
   using Expired = std::function<void(std::size_t)>;
 
@@ -39,7 +42,10 @@ class ArrivalLoop {
   // Takes an accepted socket and, for TLS, a fresh server session on it. Safe from any thread;
   // after Stop the socket is closed at once.
   void Add(int socket, SSL* tls);
-  // Closes every connection still arriving and ends the thread. Idempotent.
+  // From now on also accepts connections on `listener`, a non-blocking listening socket that
+  // the loop owns from then on; `open` (empty for plain HTTP) starts TLS on each.
+  void AcceptOn(int listener, OpenSession open);
+  // Closes every connection still arriving, and the listener, and ends the thread. Idempotent.
   void Stop();
 
  private:
@@ -51,6 +57,9 @@ class ArrivalLoop {
 
   void Run();
   void TakeAdded();
+  void Accept();
+  // Watches a new connection's socket and reads what has come already.
+  void Register(std::shared_ptr<ClientConnection> connection);
   void OnEvent(int socket);
   // Whether the connection's request is still incomplete.
   bool Receive(int socket, Arrival& arrival);
@@ -67,9 +76,17 @@ class ArrivalLoop {
 
   std::mutex addedMutex;
   std::vector<std::shared_ptr<ClientConnection>> added;
+  int addedListener = -1;
+  OpenSession addedOpen;
   bool stopping = false;
 
   // Touched by the loop thread only.
+  int listener = -1;
+  OpenSession openSession;
+  // While the process is out of descriptors the listener rests, instead of waking the loop at
+  // once again.
+  ClientConnection::Clock::time_point listenerRestsUntil{};
+  bool listenerResting = false;
   std::map<int, Arrival> arrivals;
   std::set<std::pair<ClientConnection::Clock::time_point, int>> deadlines;
   std::thread thread;

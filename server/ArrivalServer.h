@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,7 +19,8 @@ namespace touchline::server {
 
 // The library's server (plain or TLS) with its connections taken over once accepted: an
 // ArrivalLoop gathers each request, and only a whole one takes a worker. The library still
-// listens, parses, routes and answers; one request per connection.
+// listens, parses, routes and answers; one request per connection. With AcceptAlongside the
+// arrival loops also accept on listening sockets of their own.
 template <typename Base>
 class ArrivalServer final : public Base {
  public:
@@ -36,6 +38,34 @@ class ArrivalServer final : public Base {
     }
     // The accept loop hands each socket straight to an arrival loop: no worker is needed yet.
     this->new_task_queue = [] { return new InlineTaskQueue; };
+  }
+
+  // Once the library's socket is bound (with SO_REUSEPORT), gives each arrival loop a listening
+  // socket of its own on the same address: the kernel then spreads a burst of connections over
+  // the loops, each accepted, read and handed to a worker by one thread, where the library's
+  // single accept loop would take them one after another and pass each on to a loop. False
+  // when the address cannot be shared: the library's accept loop then takes what the loops
+  // without a socket of their own would have.
+  bool AcceptAlongside(int backlog) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(this->svr_sock_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return false;
+    }
+    for (auto& loop : loops) {
+      const int own = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      const int yes = 1;
+      if (own < 0 || ::setsockopt(own, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes) != 0 ||
+          ::bind(own, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+          ::listen(own, backlog) != 0) {
+        if (own >= 0) ::close(own);
+        return false;
+      }
+      ArrivalLoop::OpenSession open;
+      if constexpr (Secure) open = [this](int socket) { return OpenTls(socket); };
+      loop->AcceptOn(own, std::move(open));
+    }
+    return true;
   }
 
   // Closes the connections still arriving and waits for the requests under way. Call it after
@@ -56,16 +86,25 @@ class ArrivalServer final : public Base {
   // A few, so that a burst of connections (or TLS handshakes) is gathered side by side.
   static constexpr std::size_t ArrivalThreads = 4;
 
+  // A server session on the socket, or nullptr.
+  SSL* OpenTls(int socket) {
+    SSL* tls = SSL_new(this->ssl_context());
+    if (tls == nullptr || SSL_set_fd(tls, socket) != 1) {
+      SSL_free(tls);
+      return nullptr;
+    }
+    SSL_set_accept_state(tls);
+    return tls;
+  }
+
   bool process_and_close_socket(socket_t socket) override {
     SSL* tls = nullptr;
     if constexpr (Secure) {
-      tls = SSL_new(this->ssl_context());
-      if (tls == nullptr || SSL_set_fd(tls, socket) != 1) {
-        SSL_free(tls);
+      tls = OpenTls(socket);
+      if (tls == nullptr) {
         ::close(socket);
         return false;
       }
-      SSL_set_accept_state(tls);
     }
     // Called from the accept loop's one thread only.
     loops[nextLoop++ % loops.size()]->Add(socket, tls);

@@ -94,9 +94,12 @@ bool ReferenceServer::Bind(std::string* error) {
         *error = "cannot load the TLS certificate or key";
         return false;
       }
+      acceptAlongside = [server = secure.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(secure);
     } else {
-      http = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+      auto plain = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+      acceptAlongside = [server = plain.get()] { server->AcceptAlongside(ListenBacklog); };
+      http = std::move(plain);
     }
   } catch (const std::exception& e) {
     *error = e.what();
@@ -175,6 +178,8 @@ bool ReferenceServer::Serve(std::string* error) {
   AddBundleRoutes(router);
   AddAdminRoutes(*http, *context, faults, adminToken, [this] { Reset(); });
 
+  // Only now that every route is there may connections be taken.
+  acceptAlongside();
   listener = std::thread([this] { http->listen_after_bind(); });
   // stop() only takes effect once the accept loop runs, so wait for it before handing out the
   // server: a caller may stop it at once.

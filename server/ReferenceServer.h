@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,6 +95,8 @@ class ReferenceServer {
   SignatureCheck signatures;
   std::unique_ptr<RouteContext> context;
   std::unique_ptr<httplib::Server> http;
+  // Lets the arrival loops accept beside the library's accept loop.
+  std::function<void()> acceptAlongside;
   std::thread listener;
 
   mutable std::mutex timingMutex;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/TestCertificate.h"
@@ -150,6 +152,26 @@ TEST_F(SlowClientTest, FourHundredDrippingConnectionsLeaveANormalRequestAnswered
   for (auto& dripper : drippers) {
     EXPECT_FALSE(dripper->Await(std::chrono::milliseconds(0))) << "a dripper was answered";
   }
+}
+
+// Connections are taken by several threads at once; each is answered, and none is taken once
+// the server has stopped (a listener left open would accept and never answer).
+TEST_F(SlowClientTest, ConnectionsAtOnceAreAllAnsweredAndNoneIsTakenAfterTheStop) {
+  constexpr std::string_view Request = "GET /files/img/loading.png HTTP/1.1\r\nHost: a\r\n\r\n";
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 64; ++i) {
+    clients.push_back(std::make_unique<RawClient>(server->Port()));
+    ASSERT_TRUE(clients.back()->Connected()) << i;
+  }
+  for (auto& client : clients) ASSERT_TRUE(client->Send(Request));
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    ASSERT_TRUE(clients[i]->AwaitClose()) << i;
+    EXPECT_TRUE(clients[i]->answer.starts_with("HTTP/1.1 200")) << i << ": " << clients[i]->answer;
+  }
+
+  const int port = server->Port();
+  server->Stop();
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(RawClient(port).Connected()) << i;
 }
 
 TEST_F(SlowClientTest, TlsClientStalledInItsHandshakeIsClosedWhileOthersAreServed) {
