@@ -1,6 +1,5 @@
 #include "module/portal/ServerLoadImage.h"
 
-#include "module/common/DevicePictures.h"
 #include "module/portal/ConfigModel.h"
 #include "module/portal/ImageDownloader.h"
 #include "platform/json/StateWriter.h"
@@ -83,11 +82,6 @@ void ServerLoadImage::Show(const std::shared_ptr<platform::Texture2D>& texture) 
   if (image == nullptr) return;
   image->SetTexture(texture);
   onImageSet.Raise();
-}
-
-const std::shared_ptr<platform::Texture2D>& ServerLoadImage::Fallback(
-    DeviceClass deviceClass) const {
-  return PictureFor(*this, deviceClass);
 }
 
 DeviceClass ServerLoadImage::CurrentDeviceClass() const {

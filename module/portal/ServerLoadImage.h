@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "module/common/DeviceClass.h"
+#include "module/common/DevicePictures.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
@@ -22,17 +23,8 @@ struct MultipleScreenAssets;
 // Shows a portal picture by URL: on the texture image of its object, or, in 3D mode, as a
 // named texture of the material of its object's mesh renderer. Giving it a URL requests the
 // picture; until it arrives a built-in fallback chosen by the screen's device class shows.
-class ServerLoadImage : public platform::Component {
+class ServerLoadImage : public platform::Component, public DevicePictures {
  public:
-  // Fallback pictures per device class, set in the scene.
-  std::shared_ptr<platform::Texture2D> android;
-  std::shared_ptr<platform::Texture2D> ipad;
-  std::shared_ptr<platform::Texture2D> ipadretina;
-  std::shared_ptr<platform::Texture2D> iphone4;
-  std::shared_ptr<platform::Texture2D> iphone5;
-  std::shared_ptr<platform::Texture2D> iphone6p7p;
-  std::shared_ptr<platform::Texture2D> iphone67;
-  std::shared_ptr<platform::Texture2D> iphonex;
   // After a downloaded picture was put on the texture image (not in 3D mode).
   platform::Event<> onImageSet;
   // Show the device class's fallback when the component is created.
@@ -51,9 +43,6 @@ class ServerLoadImage : public platform::Component {
   void SetAssetUrl(const MultipleScreenAssets& assets);
   // 3D mode, the picture going to the material property `property`.
   void SetAsserUrl3D(std::optional<std::string> url, std::string property);
-
-  // The fallback for a class (ipadretina included, though it is never chosen).
-  const std::shared_ptr<platform::Texture2D>& Fallback(DeviceClass deviceClass) const;
 
   std::string_view TypeName() const override { return "ARPortalSubmodule.ServerLoadImage"; }
   void WriteState(platform::StateWriter& writer) const override;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
+#include "module/scenes/CardRing.h"
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
@@ -27,9 +27,8 @@ namespace touchline::scenes {
 // either side, and clips the rest. The load zone is a thin spoke at the seam between children 5
 // and 6, and no resting card touches it: the card's radius and half the zone's width span under
 // 15 degrees of the ring.
-struct PlayerWheelGeometry {
+struct PlayerWheelGeometry : CardRing<PlayerWheelGeometry> {
   static constexpr std::size_t CardCount = 12;
-  static constexpr float SlotDegrees = 30;
   // With this radius the cards at +-30 degrees (142 above and 192 below their centre with their
   // texts) fit a window of WindowHeight whole, while the cards at +-60 degrees lie wholly outside
   // it, so the window shows exactly three cards.
@@ -46,15 +45,6 @@ struct PlayerWheelGeometry {
   // The zone's spoke, between children 5 and 6.
   static constexpr float LoadZoneDegrees = FirstCardDegrees - 165;
   static constexpr platform::Vector2 LoadZoneSize{600, 20};
-
-  // Angle of child j from the ring's centre at rest.
-  static constexpr float CardDegrees(std::size_t j) {
-    return FirstCardDegrees - SlotDegrees * static_cast<float>(j);
-  }
-  static platform::Vector2 OnRing(float degrees) {
-    const float radians = degrees * platform::DegToRad;
-    return {Radius * std::cos(radians), Radius * std::sin(radians)};
-  }
 };
 
 // What the wheel's builder made, for the screen that drives it.

@@ -1,6 +1,5 @@
 #include "module/scenes/PortalKit.h"
 
-#include "module/common/DevicePictures.h"
 #include "module/match/ui/FallbackPictures.h"
 #include "module/portal/CustomUI.h"
 #include "module/portal/ServerLoadImage.h"
@@ -22,7 +21,7 @@ PortalFallbacks::PortalFallbacks() {
 }
 
 void PortalFallbacks::GiveTo(ServerLoadImage& image) const {
-  SetPictures(image, [this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; });
+  image.SetFallbacks([this](DeviceClass c) { return pictures[static_cast<std::size_t>(c)]; });
 }
 
 ServerLoadImage& MakePicture(Object& parent, std::string name, platform::Vector2 size,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 
+#include "module/scenes/CardRing.h"
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
@@ -22,9 +22,8 @@ namespace touchline::scenes {
 // two matches) centres the cards it shows. Three cards show whole, the front one and its two
 // neighbours. The load zone is a spoke at the seam between slots 5 and 6, on the far side of
 // the ring, and no resting card touches it.
-struct ResultsWheelGeometry {
+struct ResultsWheelGeometry : CardRing<ResultsWheelGeometry> {
   static constexpr std::size_t SlotCount = 12;
-  static constexpr float SlotDegrees = 30;
   static constexpr float Radius = 1100;
   static constexpr platform::Vector2 CardSize{840, 368};
   // The band over the top of the wheel with the screen's title.
@@ -39,14 +38,6 @@ struct ResultsWheelGeometry {
   static constexpr float CardColliderRadius = 60;
   static constexpr float LoadZoneDegrees = FirstCardDegrees - 165;
   static constexpr platform::Vector2 LoadZoneSize{300, 20};
-
-  static constexpr float CardDegrees(std::size_t j) {
-    return FirstCardDegrees - SlotDegrees * static_cast<float>(j);
-  }
-  static platform::Vector2 OnRing(float degrees) {
-    const float radians = degrees * platform::DegToRad;
-    return {Radius * std::cos(radians), Radius * std::sin(radians)};
-  }
 };
 
 // The results screen under `canvas`, shown, below the header: the wheel with its twelve match

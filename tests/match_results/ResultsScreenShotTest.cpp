@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/renderer/RenderFixture.h"
+#include "tests/support/RunPreferences.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
@@ -28,14 +29,6 @@ using platform::Color32;
 
 constexpr double Now = 1750000000;
 constexpr const char* Prefix = "http://127.0.0.1:1/logos/";
-
-std::shared_ptr<platform::Texture2D> Flat(Color32 colour) {
-  auto texture = std::make_shared<platform::Texture2D>(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, colour);
-  }
-  return texture;
-}
 
 // The results home drawn: finished matches on the wheel with their logos and winners, the
 // front card won by the user's answer.
@@ -50,11 +43,8 @@ class ResultsScreenShotTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     runtime.GetWallClock().SetFixed(Now);
-    std::string error;
-    std::shared_ptr<platform::PreferenceStore> preferences =
-        platform::PreferenceStore::Open(folder.Path(), &error);
-    ASSERT_TRUE(preferences) << error;
-    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
+    const auto preferences = UsePreferencesIn(runtime, folder.Path());
+    ASSERT_TRUE(preferences);
     preferences->SetString("vote-match-1", "match-1-r0");
     runtime.GetContext().Get<Settings>().logoPrefix = Prefix;
     auto& config = Make("Config").AddComponent<Config>();
@@ -66,9 +56,9 @@ class ResultsScreenShotTest : public RenderFixture {
     texts.didNotPredict = "You did not predict this match";
     Make("DataDispatcher").AddComponent<DataDispatcher>();
     auto& lookup = DataDispatcher::UltimateHeadshotLookup(runtime);
-    lookup[TeamLogoUrl(Prefix, "HRB")] = Flat(clubColour);
+    lookup[TeamLogoUrl(Prefix, "HRB")] = FlatPicture(clubColour);
     for (const char* team : {"KST", "MWL", "BLK", "FNT", "GRV"}) {
-      lookup[TeamLogoUrl(Prefix, team)] = Flat(awayColour);
+      lookup[TeamLogoUrl(Prefix, team)] = FlatPicture(awayColour);
     }
     screen = &scenes::BuildAllResultScreen(canvasObject);
     scenes::BuildResultsPopups(canvasObject, *screen);
@@ -95,7 +85,7 @@ class ResultsScreenShotTest : public RenderFixture {
         answer.metaData.playerImage = "http://127.0.0.1:1/headshots/" + answer.response + ".png";
         answer.metaData.correct = r == 0;
         DataDispatcher::UltimateHeadshotLookup(runtime)[answer.metaData.playerImage] =
-            Flat(headshotColour);
+            FlatPicture(headshotColour);
         target.responses.push_back(answer);
       }
       feed.targets.push_back(target);

@@ -20,6 +20,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/renderer/RenderFixture.h"
+#include "tests/support/RunPreferences.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
@@ -31,14 +32,9 @@ using platform::Object;
 constexpr double Now = 1750000000;
 
 // A headshot stand-in: a flat colour of its own per player.
-std::shared_ptr<platform::Texture2D> Headshot(int i) {
-  auto texture = std::make_shared<platform::Texture2D>(64, 64);
-  const Color32 colour{static_cast<std::uint8_t>(60 + 37 * i % 180),
-                       static_cast<std::uint8_t>(90 + 53 * i % 140), 200, 255};
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, colour);
-  }
-  return texture;
+Color32 HeadshotColour(int i) {
+  return {static_cast<std::uint8_t>(60 + 37 * i % 180),
+          static_cast<std::uint8_t>(90 + 53 * i % 140), 200, 255};
 }
 
 // The voting screen of a match the user has voted on, drawn: the highlight rests on a card and
@@ -52,11 +48,8 @@ class VotingScreenShotTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     runtime.GetWallClock().SetFixed(Now);
-    std::string error;
-    std::shared_ptr<platform::PreferenceStore> preferences =
-        platform::PreferenceStore::Open(folder.Path(), &error);
-    ASSERT_TRUE(preferences) << error;
-    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
+    const auto preferences = UsePreferencesIn(runtime, folder.Path());
+    ASSERT_TRUE(preferences);
     preferences->SetInt("match-7", 0);
     preferences->SetString("vote-match-7", "r3");
     auto& config = Make("Config").AddComponent<Config>();
@@ -93,7 +86,8 @@ class VotingScreenShotTest : public RenderFixture {
           i % 3 == 0 ? "Forward" : (i % 3 == 1 ? "Midfielder" : "Defender");
       response.metaData.playerImage = "http://127.0.0.1:1/headshots/" + std::to_string(i) + ".png";
       response.metaData.playerEnabled = true;
-      DataDispatcher::UltimateHeadshotLookup(runtime)[response.metaData.playerImage] = Headshot(i);
+      DataDispatcher::UltimateHeadshotLookup(runtime)[response.metaData.playerImage] =
+          FlatPicture(HeadshotColour(i));
       target.responses.push_back(response);
     }
     return target;
@@ -129,7 +123,7 @@ TEST_F(VotingScreenShotTest, HighlightRestsOnACardAndSharesAreDrawn) {
 
   // The highlighted card's headshot fills the ring's middle with its player's colour.
   const platform::Vector2 middle = CentreOf(wheel.highlightCard->GetObject());
-  const Color32 expected = Headshot(3)->GetPixel(0, 0);
+  const Color32 expected = HeadshotColour(3);
   const Color32 seen = At(*shot, static_cast<int>(middle.x), static_cast<int>(middle.y));
   EXPECT_NEAR(seen.r, expected.r, 6);
   EXPECT_NEAR(seen.g, expected.g, 6);

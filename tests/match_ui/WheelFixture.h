@@ -17,6 +17,7 @@
 #include "module/scenes/PlayerWheel.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/storage/Stores.h"
+#include "tests/support/RunPreferences.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,10 +33,8 @@ class WheelFixture : public RuntimeFixture {
   scenes::PlayerWheelParts wheel;
 
   void SetUp() override {
-    std::string error;
-    preferences = platform::PreferenceStore::Open(folder.Path(), &error);
-    ASSERT_TRUE(preferences) << error;
-    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
+    preferences = UsePreferencesIn(runtime, folder.Path());
+    ASSERT_TRUE(preferences);
     runtime.GetContext().Get<Settings>().headshotPlaceholderUrl =
         "http://127.0.0.1:1/placeholder.png";
   }

@@ -64,6 +64,14 @@ class DrawnFixture : public Base {
     std::fclose(file);
   }
 
+  // A picture of one colour, a stand-in for a downloaded one.
+  static std::shared_ptr<platform::Texture2D> FlatPicture(platform::Color32 colour) {
+    auto texture = std::make_shared<platform::Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, colour);
+    }
+    return texture;
+  }
   // The pixel at screen position (x, y), origin bottom left.
   static platform::Color32 At(const platform::Texture2D& picture, int x, int y) {
     return picture.GetPixel(x, picture.Height() - 1 - y);

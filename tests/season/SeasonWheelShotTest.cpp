@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/renderer/RenderFixture.h"
+#include "tests/support/RunPreferences.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::testing {
@@ -58,12 +59,9 @@ class SeasonWheelShotTest : public RenderFixture {
 
   void SetUp() override {
     RenderFixture::SetUp();
-    std::string error;
-    std::shared_ptr<platform::PreferenceStore> preferences =
-        platform::PreferenceStore::Open(folder.Path(), &error);
-    ASSERT_TRUE(preferences) << error;
+    const auto preferences = UsePreferencesIn(runtime, folder.Path());
+    ASSERT_TRUE(preferences);
     preferences->SetString("vorn_id", "fan-1");
-    runtime.GetContext().Get<platform::Stores>().preferences = preferences;
     Settings& settings = runtime.GetContext().Get<Settings>();
     settings.seasonBackgroundUrl = "http://127.0.0.1:1/background.png";
     settings.seasonInstructionsUrl = "http://127.0.0.1:1/instructions.png";

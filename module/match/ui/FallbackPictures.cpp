@@ -1,6 +1,5 @@
 #include "module/match/ui/FallbackPictures.h"
 
-#include "module/common/DevicePictures.h"
 
 #include <string>
 
@@ -58,7 +57,7 @@ std::shared_ptr<platform::Texture2D> MakeFallbackPicture(DeviceClass deviceClass
 }
 
 void SetBuiltInFallbacks(ServerLoadImage& image) {
-  SetPictures(image, MakeFallbackPicture);
+  image.SetFallbacks(MakeFallbackPicture);
 }
 
 }  // namespace touchline

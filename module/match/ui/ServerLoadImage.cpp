@@ -1,6 +1,5 @@
 #include "module/match/ui/ServerLoadImage.h"
 
-#include "module/common/DevicePictures.h"
 #include "module/match/data/MultipleScreenAssets.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "platform/runtime/Log.h"
@@ -35,11 +34,6 @@ void ServerLoadImage::SetAssetUrl(const MultipleScreenAssets& assets) {
     return;
   }
   StartTask(downloader->GetTexture2DFromURL(imageURL));
-}
-
-const std::shared_ptr<platform::Texture2D>& ServerLoadImage::Fallback(
-    DeviceClass deviceClass) const {
-  return PictureFor(*this, deviceClass);
 }
 
 DeviceClass ServerLoadImage::CurrentDeviceClass() const {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "module/common/DeviceClass.h"
+#include "module/common/DevicePictures.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/WeakRef.h"
@@ -19,7 +20,7 @@ struct MultipleScreenAssets;
 
 // Shows a downloaded picture on the texture image of its object, and until one arrives a
 // built-in fallback chosen by the screen's device class.
-class ServerLoadImage : public platform::Component {
+class ServerLoadImage : public platform::Component, public DevicePictures {
  public:
   std::string_view TypeName() const override { return "ServerLoadImage"; }
 
@@ -30,18 +31,6 @@ class ServerLoadImage : public platform::Component {
   // Shows and requests the device class's picture below assets.parentUrl.
   void SetAssetUrl(const MultipleScreenAssets& assets);
 
-  // The fallback for a class (ipadretina included, though it is never chosen).
-  const std::shared_ptr<platform::Texture2D>& Fallback(DeviceClass deviceClass) const;
-
-  // Fallback pictures per device class, set in the scene.
-  std::shared_ptr<platform::Texture2D> android;
-  std::shared_ptr<platform::Texture2D> ipad;
-  std::shared_ptr<platform::Texture2D> ipadretina;
-  std::shared_ptr<platform::Texture2D> iphone4;
-  std::shared_ptr<platform::Texture2D> iphone5;
-  std::shared_ptr<platform::Texture2D> iphone6p7p;
-  std::shared_ptr<platform::Texture2D> iphone67;
-  std::shared_ptr<platform::Texture2D> iphonex;
   // Show the device class's fallback when the component starts.
   bool offlineMode = true;
 
