@@ -80,7 +80,7 @@ PlayerCarouselCardView& BuildCard(Object& wheel, std::size_t j,
   Picture(headshot, "Cutout", "headshot_cutout", {HeadshotSize, HeadshotSize});
 
   view.number = &CardText(card, "number", Look::BodySize, {90, 48}, {-112, 118}, Look::Gold, true);
-  view.name = &CardText(card, "name", Look::BodySize, {440, 44}, {0, -170}, Look::White, true);
+  view.name = &CardText(card, "name", Look::BodySize, {440, 44}, {0, -166}, Look::White, true);
   // Above the card's right shoulder, clear of the card even when it is enlarged.
   view.voteScore =
       &CardText(card, "voteScore", Look::BodySize, {90, 48}, {150, 118}, Look::Gold, true);

@@ -29,13 +29,13 @@ namespace touchline::scenes {
 // 15 degrees of the ring.
 struct PlayerWheelGeometry : CardRing<PlayerWheelGeometry> {
   static constexpr std::size_t CardCount = 12;
-  // With this radius the cards at +-30 degrees (142 above and 192 below their centre with their
-  // texts) fit a window of WindowHeight whole, while the cards at +-60 degrees lie wholly outside
-  // it, so the window shows exactly three cards.
+  // With this radius the cards at +-30 degrees (142 above and 188 below their centre with their
+  // texts, and room for the descenders below the names) fit a window of WindowHeight whole, while
+  // the cards at +-60 degrees lie wholly outside it, so the window shows exactly three cards.
   static constexpr float Radius = 940;
   // The ring's centre from the centre of the window: child 0 rests 300 from the screen's left
   // edge, a little above the window's middle, which leaves room for the names below the cards.
-  static constexpr platform::Vector2 Centre{700, 23};
+  static constexpr platform::Vector2 Centre{700, 25};
   static constexpr float WindowHeight = 1280;
   // Where child 0 points at rest: left, towards the screen.
   static constexpr float FirstCardDegrees = 180;
