@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -170,7 +171,9 @@ struct JsonFiller<std::vector<T, A>> {
       for (std::size_t item = at + 1; item < end; item = tape.Next(item)) ++count;
     }
     out.clear();
-    out.reserve(count);
+    // Room for the elements up to a bound only: a list of values that are not elements (a
+    // hostile server's millions of numbers where records belong) must not reserve gigabytes.
+    out.reserve(std::min(count, std::max<std::size_t>(1, ReserveBytes / sizeof(T))));
     // Each element is made just before it is filled; a value that is not an element leaves
     // it untouched, and the next value takes it.
     T* slot = nullptr;
@@ -183,6 +186,7 @@ struct JsonFiller<std::vector<T, A>> {
   }
 
  private:
+  static constexpr std::size_t ReserveBytes = std::size_t{8} << 20;
   // Elements are copies of one made once: for a record of many fields, g++ clears a new one
   // with `rep stos`, whose start-up costs more than copying the fields.
   static const T& Fresh() {

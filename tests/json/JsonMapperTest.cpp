@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,30 @@ TEST(JsonMapper, ListDropsOnlyItsWrongTypedElements) {
        }},
       {"empty array", R"({"names":[],"items":[]})", [](Sample&) {}},
   });
+}
+
+// A large record: a list of them reserved for every value of a long array would take gigabytes.
+struct Wide {
+  std::string name;
+  std::array<char, 4096> room{};
+
+  static constexpr auto JsonFields() { return std::tuple{JsonField{"name", &Wide::name}}; }
+};
+struct Wides {
+  std::vector<Wide> wides;
+
+  static constexpr auto JsonFields() { return std::tuple{JsonField{"wides", &Wides::wides}}; }
+};
+
+TEST(JsonMapper, ALongListOfWrongTypedElementsReservesLittle) {
+  std::string document = R"({"wides":[)";
+  for (int i = 0; i < 500000; ++i) document += "1,";
+  document += R"({"name":"last"}]})";
+  const JsonResult<Wides> result = ParseJson<Wides>(document);
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  ASSERT_EQ(result.Value.wides.size(), 1u);
+  EXPECT_EQ(result.Value.wides[0].name, "last");
+  EXPECT_LE(result.Value.wides.capacity() * sizeof(Wide), std::size_t{16} << 20);
 }
 
 TEST(JsonMapper, OptionalStringTellsAbsentFromEmpty) {
