@@ -31,7 +31,7 @@ using platform::Object;
 
 constexpr double Now = 1750000000;
 
-// A headshot stand-in: a flat colour of its own per player.
+// The colour of a player's headshot stand-in, one of its own per player.
 Color32 HeadshotColour(int i) {
   return {static_cast<std::uint8_t>(60 + 37 * i % 180),
           static_cast<std::uint8_t>(90 + 53 * i % 140), 200, 255};
