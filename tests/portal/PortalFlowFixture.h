@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -30,6 +31,9 @@ namespace touchline::testing {
 // folder in a temporary folder; a person's taps land where the panels show their buttons.
 class PortalFlowFixture : public RenderFixture, public PortalServers {
  protected:
+  // The videos are decoded for real, many times slower on a loaded machine under TSan.
+  static constexpr std::chrono::seconds DecodeBound{60};
+
   static void SetUpTestSuite() { StartServers(); }
   static void TearDownTestSuite() { StopServers(); }
 
@@ -155,8 +159,8 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
     Tap("Generate");
     // The opening video is decoded for real: wait for the portal to stand, so that its
     // analytics and fades do not land in the middle of a test's steps on a slow machine.
-    ASSERT_TRUE(
-        RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; },
+                         std::chrono::seconds(60)));
     RunFor(0.6);
   }
 

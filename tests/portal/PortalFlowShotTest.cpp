@@ -37,7 +37,8 @@ TEST_F(PortalFlowShotTest, ReadyOpenReviewAndSavedPanels) {
   Tap("Generate");
   Look(0);
   // The opening video is decoded for real; the stone and the dome fade in once it plays.
-  ASSERT_TRUE(RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; }));
+  ASSERT_TRUE(RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; },
+                       DecodeBound));
   RunFor(1.1);
   const auto open = Shot("portal-open");
   ASSERT_NE(open, nullptr);

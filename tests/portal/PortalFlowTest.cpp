@@ -398,7 +398,7 @@ TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotsp
   auto& domeVideo = *runtime.FindObject("SkyDome")->GetComponent<platform::VideoPlayer>();
   EXPECT_TRUE(sound.IsPlaying());
   EXPECT_EQ(sound.Volume(), 1);
-  ASSERT_TRUE(RunUntil([&] { return domeVideo.IsPlaying(); }));
+  ASSERT_TRUE(RunUntil([&] { return domeVideo.IsPlaying(); }, DecodeBound));
 
   // Through the door, looking at the video hotspot on the horizon ahead, and touching it.
   Look(0, {0, platform::ARSession::StandingHeight, 3.7f});
