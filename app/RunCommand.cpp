@@ -329,12 +329,15 @@ int ModuleRun::Finish() {
   programLog.Info("ended in scene '" + runtime.ActiveSceneName() + "'" +
                   (summary.empty() ? "" : " with " + summary));
   const bool quit = module->Quit();
+  const std::string scriptError = player ? player->Error() : std::string();
+  // The player watches the module's log, so it goes first.
+  player.reset();
   module.reset();
   frontEnd.reset();
   if (embedded) embedded->Stop();
 
-  if (player && !player->Error().empty()) {
-    std::cerr << "touchline: " << player->Error() << '\n';
+  if (!scriptError.empty()) {
+    std::cerr << "touchline: " << scriptError << '\n';
     return 1;
   }
   if (interrupted) return InterruptedExit;

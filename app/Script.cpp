@@ -1,9 +1,11 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
 #include "platform/ar/ARSession.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/RectTransform.h"
 
@@ -46,6 +48,12 @@ bool KeyNamed(const std::string& name, ScriptCommand& command) {
     }
   }
   return false;
+}
+
+std::string SecondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
 }
 
 }  // namespace
@@ -119,6 +127,12 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       command.yaw = d;
       command.pitch = steps;
       ok = true;
+    } else if (w[0] == "await" && w.size() >= 3 && Number(w[1], a) && a > 0) {
+      command.kind = ScriptCommand::Kind::Await;
+      command.seconds = a;
+      command.logText = w[2];
+      for (std::size_t i = 3; i < w.size(); ++i) command.logText += " " + w[i];
+      ok = true;
     } else if (w[0] == "dump" && w.size() == 1) {
       command.kind = ScriptCommand::Kind::Dump;
       ok = true;
@@ -133,8 +147,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
                  std::string(line) +
                  "' (expected wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS], key "
                  "escape|tab|shift+tab|return|space|left|right|up|down|w|a|s|d, mouse DX DY "
-                 "[STEPS], hold KEY, release KEY, dump, screenshot FILE, plane add NAME X Y Z "
-                 "WIDTH DEPTH, plane remove NAME or camera X Y Z YAW PITCH)";
+                 "[STEPS], hold KEY, release KEY, dump, screenshot FILE, await S TEXT, plane add "
+                 "NAME X Y Z WIDTH DEPTH, plane remove NAME or camera X Y Z YAW PITCH)";
       }
       return std::nullopt;
     }
@@ -149,11 +163,23 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commandList, std::function
       dump(std::move(dumper)),
       screenshot(std::move(pictureTaker)) {}
 
+ScriptPlayer::~ScriptPlayer() = default;
+ScriptPlayer::ScriptPlayer(ScriptPlayer&&) noexcept = default;
+
 bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
   if (!error.empty()) return false;
+  if (!logged && next == 0 && std::any_of(commands.begin(), commands.end(), [](const auto& c) {
+        return c.kind == ScriptCommand::Kind::Await;
+      })) {
+    logged = std::make_unique<platform::LogCapture>(runtime.GetLog());
+  }
   platform::Input& input = runtime.GetInput();
   if (current && current->kind == ScriptCommand::Kind::Wait) {
     if (runtime.Time() + 1e-9 < waitUntil) return true;
+    current = nullptr;
+  }
+  if (current && current->kind == ScriptCommand::Kind::Await) {
+    if (!AwaitOver(runtime)) return error.empty();
     current = nullptr;
   }
   if (current && current->kind == ScriptCommand::Kind::Drag) {
@@ -255,8 +281,25 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       runtime.GetSystem<platform::ARSession>().SetCameraPose(command.position, command.yaw,
                                                              command.pitch);
       return true;
+    case ScriptCommand::Kind::Await:
+      current = &command;
+      waitUntil = runtime.Time() + command.seconds;
+      if (AwaitOver(runtime)) current = nullptr;
+      return error.empty();
   }
   return true;
+}
+
+bool ScriptPlayer::AwaitOver(platform::Runtime& runtime) {
+  if (logged->Contains(current->logText)) {
+    logged->Clear();
+    return true;
+  }
+  if (runtime.Time() + 1e-9 >= waitUntil) {
+    error = "script line " + std::to_string(current->line) + ": no log line with '" +
+            current->logText + "' within " + SecondsText(current->seconds) + " s";
+  }
+  return false;
 }
 
 }  // namespace touchline::app

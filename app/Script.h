@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@
 #include "platform/runtime/Math.h"
 
 namespace touchline::platform {
+class LogCapture;
 class Runtime;
-}
+}  // namespace touchline::platform
 
 namespace touchline::app {
 
@@ -30,7 +32,8 @@ struct ScriptCommand {
     Screenshot,
     PlaneAdd,
     PlaneRemove,
-    Camera
+    Camera,
+    Await
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -39,6 +42,7 @@ struct ScriptCommand {
   platform::Vector2 delta;
   int steps = 1;
   std::string objectName;  // the object to tap, or the screenshot's file
+  std::string logText;     // await: what a log line must contain
   platform::KeyCode key = platform::KeyCode::Escape;
   bool shift = false;
   // plane add: the plane's name, centre and size; camera: the position, yaw and pitch.
@@ -50,10 +54,10 @@ struct ScriptCommand {
 };
 
 // Reads a script: one command per line (wait S, tap X Y, tap NAME, drag X Y DX DY [STEPS],
-// key KEY, mouse DX DY [STEPS], hold KEY, release KEY, dump, screenshot FILE, and for the AR
-// tracking plane add NAME X Y Z WIDTH DEPTH, plane remove NAME, camera X Y Z YAW PITCH); blank
-// lines and lines starting with # are skipped. Keys: escape, tab, shift+tab, return, space,
-// left, right, up, down, w, a, s, d. A camera's pitch is positive looking down.
+// key KEY, mouse DX DY [STEPS], hold KEY, release KEY, dump, screenshot FILE, await S TEXT,
+// and for the AR tracking plane add NAME X Y Z WIDTH DEPTH, plane remove NAME, camera X Y Z YAW
+// PITCH); blank lines and lines starting with # are skipped. Keys: escape, tab, shift+tab, return,
+// space, left, right, up, down, w, a, s, d. A camera's pitch is positive looking down.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.
@@ -61,6 +65,8 @@ class ScriptPlayer {
  public:
   ScriptPlayer(std::vector<ScriptCommand> commands, std::function<void()> dump,
                std::function<void(const std::string& file)> screenshot = {});
+  ~ScriptPlayer();
+  ScriptPlayer(ScriptPlayer&&) noexcept;
 
   // Feeds this frame's input; false once the script is over.
   bool BeforeFrame(platform::Runtime& runtime);
@@ -69,6 +75,8 @@ class ScriptPlayer {
 
  private:
   bool Begin(const ScriptCommand& command, platform::Runtime& runtime);
+  // Whether the await under way is over; false with the error set once its time has run out.
+  bool AwaitOver(platform::Runtime& runtime);
 
   std::vector<ScriptCommand> commands;
   std::function<void()> dump;
@@ -79,6 +87,9 @@ class ScriptPlayer {
   double waitUntil = 0;
   int dragStep = 0;
   std::string error;
+  // The run's log lines since the script began or the last await ended, for a script with an
+  // await. Made at the first frame: the player must not outlive the runtime that played it.
+  std::unique_ptr<platform::LogCapture> logged;
 };
 
 }  // namespace touchline::app

@@ -18,7 +18,8 @@ TEST(PortalRunTest, AWholeVisitSendsTheExperiencesAnalyticsInOrder) {
   TempFolder folder;
   const std::string script = (folder.Path() / "visit.txt").string();
   std::ofstream(script) << "# dispatch, loading and three seconds of splash\n"
-                           "wait 7\n"
+                           "await 60 PageEnd\n"
+                           "wait 0.5\n"
                            "tap NextButton\n"
                            "wait 0.8\n"
                            "# looking down until the floor is found, then ahead again\n"
@@ -28,7 +29,8 @@ TEST(PortalRunTest, AWholeVisitSendsTheExperiencesAnalyticsInOrder) {
                            "wait 0.3\n"
                            "tap Generate\n"
                            "# the opening video, then the stone and the dome fade in\n"
-                           "wait 7\n"
+                           "await 60 PORTAL_GENERATED\n"
+                           "wait 1\n"
                            "# through the door, looking at the video hotspot ahead\n"
                            "camera 0 1.5 3.7 0 12\n"
                            "wait 0.5\n"
@@ -52,8 +54,8 @@ TEST(PortalRunTest, AWholeVisitSendsTheExperiencesAnalyticsInOrder) {
                            "wait 0.5\n";
   const Outcome run =
       RunProgram({"run", "--experience", "portal", "--headless", "--data-dir",
-                  (folder.Path() / "data").string(), "--script", script, "--seconds", "60"},
-                 std::chrono::seconds(90));
+                  (folder.Path() / "data").string(), "--script", script, "--seconds", "150"},
+                 std::chrono::seconds(180));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("photo saved: ARPortal/"), std::string::npos) << run.err;

@@ -33,11 +33,28 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
   EXPECT_EQ((*commands)[8].key, platform::KeyCode::Left);
   EXPECT_EQ((*commands)[9].key, platform::KeyCode::Up);
 
-  for (const char* bad :
-       {"wait", "wait -1", "tap 1 2 3", "drag 1 2 3", "key f1", "dump now", "screenshot",
-        "screenshot a b", "mouse 1", "mouse 1 2 0", "hold", "hold shift+tab", "release 1",
-        "plane add floor 0 0 0 1", "plane add a 0 0 0 0 1", "plane remove", "plane move a",
-        "camera 0 1 2 3"}) {
+  for (const char* bad : {"wait",
+                          "wait -1",
+                          "tap 1 2 3",
+                          "drag 1 2 3",
+                          "key f1",
+                          "dump now",
+                          "screenshot",
+                          "screenshot a b",
+                          "mouse 1",
+                          "mouse 1 2 0",
+                          "hold",
+                          "hold shift+tab",
+                          "release 1",
+                          "plane add floor 0 0 0 1",
+                          "plane add a 0 0 0 0 1",
+                          "plane remove",
+                          "plane move a",
+                          "camera 0 1 2 3",
+                          "await",
+                          "await 5",
+                          "await 0 ready",
+                          "await soon ready"}) {
     EXPECT_FALSE(ParseScript(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
   }
@@ -117,6 +134,42 @@ TEST_F(ScriptPlay, PlaneAndCameraLinesDriveTheArTracking) {
   while (player.BeforeFrame(runtime)) Tick();
   EXPECT_TRUE(session.Planes().empty());
   EXPECT_NE(player.Error().find("script line 4: no plane named 'table'"), std::string::npos)
+      << player.Error();
+}
+
+// An await lets frames run until the log has a line with its text, written since the script
+// began or the last await ended; a line that never comes stops the script at the await's time.
+TEST_F(ScriptPlay, AwaitRunsFramesUntilTheLogSaysSoAndFailsAfterItsTime) {
+  std::string error;
+  const auto commands = ParseScript(
+      "await 5 portal is  ready\ndump\nawait 5 portal is ready\ndump\nawait 0.5 never\n", &error);
+  ASSERT_TRUE(commands) << error;
+  EXPECT_EQ((*commands)[0].logText, "portal is ready");
+  int dumps = 0;
+  app::ScriptPlayer player(*commands, [&] { ++dumps; });
+  for (int frame = 0; frame < 30; ++frame) {
+    ASSERT_TRUE(player.BeforeFrame(runtime));
+    Tick();
+  }
+  EXPECT_EQ(dumps, 0);
+  runtime.GetLog().Info("the portal is ready now");
+  ASSERT_TRUE(player.BeforeFrame(runtime));
+  Tick();
+  EXPECT_EQ(dumps, 1);
+  for (int frame = 0; frame < 30; ++frame) {
+    ASSERT_TRUE(player.BeforeFrame(runtime)) << "the first line counts for the first await only";
+    Tick();
+  }
+  runtime.GetLog().Info("portal is ready again");
+  int frames = 0;
+  while (player.BeforeFrame(runtime)) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_EQ(dumps, 2);
+  EXPECT_NEAR(frames, 31, 2) << "half a second for the last await";
+  EXPECT_NE(player.Error().find("script line 5: no log line with 'never' within 0.5 s"),
+            std::string::npos)
       << player.Error();
 }
 
