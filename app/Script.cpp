@@ -208,6 +208,8 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
       return true;
     }
   }
+  // The run may go on after its script: the log is watched no longer.
+  logged.reset();
   return false;
 }
 
