@@ -52,7 +52,7 @@ void AddGameRoutes(Router& router, const RouteContext& context) {
                QueryString query(request.target);
                ReplyJson(response, ctx->MakeDocuments().Leaderboard(
                                        *ctx->store.MatchStandings(ctx->NowMilliseconds()),
-                                       query.Get("userEmail"), ctx->store.EmailsNotSharing()));
+                                       query.Get("userEmail"), *ctx->store.EmailsNotSharing()));
              });
 
   router.Post("/game/argame2/marrowind/visibility",

@@ -417,12 +417,16 @@ std::optional<bool> Store::SharingChoice(const std::string& email) const {
   return query.Int(0) != 0;
 }
 
-std::set<std::string> Store::EmailsNotSharing() const {
-  Reader reader(*readers);
-  StoreQuery query(*reader, "SELECT email FROM sharing WHERE share = 0");
-  std::set<std::string> emails;
-  while (query.Next()) emails.insert(query.Text(0));
-  return emails;
+std::shared_ptr<const std::set<std::string>> Store::EmailsNotSharing() const {
+  return notSharing.Get(
+      writes, [](const std::set<std::string>&) { return true; },
+      [&] {
+        Reader reader(*readers);
+        StoreQuery query(*reader, "SELECT email FROM sharing WHERE share = 0");
+        std::set<std::string> emails;
+        while (query.Next()) emails.insert(query.Text(0));
+        return emails;
+      });
 }
 
 std::vector<SoccerScore> Store::SoccerScores() const {

@@ -77,7 +77,8 @@ class Store {
   void SaveSharingChoice(const std::string& email, bool share, std::int64_t nowMilliseconds);
   std::optional<bool> SharingChoice(const std::string& email) const;
   // The e-mail addresses whose latest choice is not to share.
-  std::set<std::string> EmailsNotSharing() const;
+  // Kept between writes like the ranking: every leaderboard request asks for it.
+  std::shared_ptr<const std::set<std::string>> EmailsNotSharing() const;
 
   std::vector<SoccerScore> SoccerScores() const;
 
@@ -98,6 +99,7 @@ class Store {
   std::unique_ptr<Readers> readers;
   std::atomic<std::uint64_t> writes{0};
   mutable KeptValue<Standings> standings;
+  mutable KeptValue<std::set<std::string>> notSharing;
 };
 
 }  // namespace touchline::server
