@@ -220,30 +220,27 @@ std::vector<LeaderboardPlayerDetails> DataDispatcher::BuildPlayerTally() {
 }
 
 void DataDispatcher::RequestFeedImages(const TargetsDataModel& feed, bool logosOnlyForNamedTeams) {
+  // Looked up once: a feed names thousands of pictures.
+  platform::Runtime& runtime = GetRuntime();
+  const Settings& settings = runtime.GetContext().Get<Settings>();
+  const HeadshotLookup& lookup = UltimateHeadshotLookup(runtime);
+  // Most pictures of a feed are in the lookup already; those need no task at all.
+  const auto request = [&](const std::string& url) {
+    const std::string& wanted = url.empty() ? settings.loadingPlaceholderUrl : url;
+    if (!lookup.contains(wanted)) StartTask(GetTexture2DFromURL(wanted));
+  };
   for (const targets& target : feed.targets) {
     for (const responses& answer : target.responses) {
-      if (!answer.metaData.playerName.empty()) RequestImage(answer.metaData.playerImage);
+      if (!answer.metaData.playerName.empty()) request(answer.metaData.playerImage);
     }
     const targetMetaData& match = target.metaData;
     if (logosOnlyForNamedTeams && match.homeTeam.empty() && match.awayTeam.empty()) continue;
-    RequestImage(LogoUrl(match.awayTeam));
-    RequestImage(LogoUrl(match.homeTeam));
+    AssignTeamLogoUrl(logoUrl, settings.logoPrefix, match.awayTeam);
+    request(logoUrl);
+    AssignTeamLogoUrl(logoUrl, settings.logoPrefix, match.homeTeam);
+    request(logoUrl);
   }
-  RequestImage(GetRuntime().GetContext().Get<Settings>().multipleWinnersIconUrl);
-}
-
-// Most images of a feed are in the lookup already; those need no task at all.
-void DataDispatcher::RequestImage(const std::string& url) {
-  platform::Runtime& runtime = GetRuntime();
-  const std::string& wanted =
-      url.empty() ? runtime.GetContext().Get<Settings>().loadingPlaceholderUrl : url;
-  if (UltimateHeadshotLookup(runtime).contains(wanted)) return;
-  StartTask(GetTexture2DFromURL(wanted));
-}
-
-const std::string& DataDispatcher::LogoUrl(std::string_view teamCode) {
-  AssignTeamLogoUrl(logoUrl, GetRuntime().GetContext().Get<Settings>().logoPrefix, teamCode);
-  return logoUrl;
+  request(settings.multipleWinnersIconUrl);
 }
 
 bool DataDispatcher::LoadSavedImage(const std::string& url, const std::string& key) {

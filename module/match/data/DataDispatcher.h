@@ -97,13 +97,11 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
   template <class Record>
   std::optional<Record> Parse(std::string_view message, std::string_view what);
   void RequestFeedImages(const TargetsDataModel& feed, bool logosOnlyForNamedTeams);
-  void RequestImage(const std::string& url);
-  const std::string& LogoUrl(std::string_view teamCode);
   bool LoadSavedImage(const std::string& url, const std::string& key);
 
   platform::JsonParser parser;
   std::vector<std::string> tallyOrder;
-  std::string logoUrl;
+  std::string logoUrl;  // reused for each logo of a feed
 };
 
 }  // namespace touchline
