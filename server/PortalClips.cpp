@@ -39,9 +39,17 @@ Color32 Fire(double heat) {
           Byte(255 * std::clamp(heat * 2.5 - 1.6, 0.0, 1.0)), 0xff};
 }
 
-void CopyOut(const Texture2D& picture, std::span<std::uint8_t> rgba) {
-  const auto pixels = picture.Pixels();
-  std::memcpy(rgba.data(), pixels.data(), std::min(rgba.size(), pixels.size()));
+// A frame painter that draws each frame with a Painter on a picture of the recipe's size.
+template <class Draw>
+auto PaintedWith(const platform::ClipRecipe& recipe, Draw draw) {
+  return [width = recipe.width, height = recipe.height, draw](int, double time,
+                                                              std::span<std::uint8_t> rgba) {
+    Texture2D picture(width, height);
+    Painter painter(picture);
+    draw(painter, time);
+    const auto pixels = picture.Pixels();
+    std::memcpy(rgba.data(), pixels.data(), std::min(rgba.size(), pixels.size()));
+  };
 }
 
 // A chime: a decaying tone from `start` on.
@@ -87,9 +95,7 @@ platform::ClipRecipe SkyDomeClip() {
   recipe.framesPerSecond = 10;
   recipe.seconds = 6;
   recipe.videoBitRate = 600'000;
-  recipe.paint = [](int, double time, std::span<std::uint8_t> rgba) {
-    Texture2D picture(512, 256);
-    Painter painter(picture);
+  recipe.paint = PaintedWith(recipe, [](Painter& painter, double time) {
     painter.VerticalGradient(0, 128, Color32{0x10, 0x3a, 0x8a, 0xff},
                              Color32{0x9c, 0xd0, 0xf5, 0xff});
     painter.VerticalGradient(128, 128, Color32{0x3d, 0x8b, 0x3d, 0xff},
@@ -113,8 +119,7 @@ platform::ClipRecipe SkyDomeClip() {
       const bool up = (stand / 64 + static_cast<int>(time * 2)) % 2 == 0;
       painter.FillRect(stand + 22, up ? 104 : 107, 6, 6, Gold);
     }
-    CopyOut(picture, rgba);
-  };
+  });
   return recipe;
 }
 
@@ -124,9 +129,7 @@ platform::ClipRecipe HotspotClip() {
   recipe.height = 180;
   recipe.framesPerSecond = 15;
   recipe.seconds = 3;
-  recipe.paint = [](int, double time, std::span<std::uint8_t> rgba) {
-    Texture2D picture(320, 180);
-    Painter painter(picture);
+  recipe.paint = PaintedWith(recipe, [](Painter& painter, double time) {
     painter.Fill(Navy);
     painter.FillRect(0, 140, 320, 40, Color32{0x2B, 0xB6, 0x73, 0xff});
     painter.FillRect(276, 70, 6, 70, White);
@@ -136,8 +139,7 @@ platform::ClipRecipe HotspotClip() {
     const int y = static_cast<int>(128 - 90 * std::sin(std::numbers::pi * flight));
     painter.FillCircle(x, y, 11, White);
     if (time >= 2) painter.DrawText("GOAL!", 160, 40, 6, Gold);
-    CopyOut(picture, rgba);
-  };
+  });
   recipe.sound = [](double time, int) {
     return static_cast<float>(Chime(time, 0, 660) + Chime(time, 2, 880) + Chime(time, 2.15, 1320));
   };
