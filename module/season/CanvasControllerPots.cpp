@@ -1,5 +1,6 @@
 #include "module/season/CanvasControllerPots.h"
 
+#include "module/common/ModuleKeys.h"
 #include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
@@ -20,8 +21,6 @@ namespace touchline {
 
 namespace {
 
-constexpr const char* TutorialCompleteKey = "tutorial_complete";
-constexpr const char* GameModeKey = "game_mode";
 constexpr const char* StartPotsCall = "StartPots";
 constexpr const char* LoadingCheckCall = "LoadingCheck";
 
@@ -43,7 +42,7 @@ void CanvasControllerPots::Start() {
   platform::Runtime& runtime = GetRuntime();
   platform::PreferenceStore* preferences =
       runtime.GetContext().Get<platform::Stores>().preferences.get();
-  if (preferences != nullptr) preferences->SetInt(TutorialCompleteKey, -1);
+  if (preferences != nullptr) preferences->SetInt(ModuleKeys::TutorialComplete, -1);
 
   if (DataDispatcher* dispatcher = DataDispatcher::Instance(runtime)) {
     StartTask(
@@ -125,9 +124,9 @@ void CanvasControllerPots::HideAllScreensExcept(PotsScreen screen) {
   if (screen == PotsScreen::Voting) {
     platform::PreferenceStore* preferences =
         GetRuntime().GetContext().Get<platform::Stores>().preferences.get();
-    if (preferences == nullptr || preferences->GetInt(TutorialCompleteKey, -1) != 0) {
+    if (preferences == nullptr || preferences->GetInt(ModuleKeys::TutorialComplete, -1) != 0) {
       ShowInstructionScreen();
-      if (preferences != nullptr) preferences->SetInt(TutorialCompleteKey, 0);
+      if (preferences != nullptr) preferences->SetInt(ModuleKeys::TutorialComplete, 0);
     } else if (InstructionScreen* instruction = instructionScreen.Get()) {
       instruction->HideScreen.Raise();
     }
@@ -162,7 +161,7 @@ void CanvasControllerPots::OnMenuItemClick(int index) {
     runtime.LoadScene(OutsideBuildIndex);
   } else if (index == 0) {
     if (auto& preferences = runtime.GetContext().Get<platform::Stores>().preferences) {
-      preferences->SetInt(GameModeKey, 1);
+      preferences->SetInt(ModuleKeys::GameMode, 1);
     }
     runtime.LoadScene(MatchGameBuildIndex);
   }

@@ -1,5 +1,6 @@
 #include "module/match/ui/CanvasController.h"
 
+#include "module/common/ModuleKeys.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/AllResultScreen.h"
@@ -26,27 +27,24 @@ namespace touchline {
 
 namespace {
 
-constexpr const char* CurrentGameKey = "current_game";
-constexpr const char* TutorialCompleteKey = "tutorial_complete";
-constexpr const char* GameModeKey = "game_mode";
-constexpr const char* ShareDataKey = "share_data";
 constexpr const char* ForceHideBlackLoadingCall = "ForceHideBlackLoading";
 
 platform::PreferenceStore* Preferences(platform::Runtime& runtime) {
   return runtime.GetContext().Get<platform::Stores>().preferences.get();
 }
 
-std::string ReadString(platform::Runtime& runtime, const char* key, const std::string& fallback) {
+std::string ReadString(platform::Runtime& runtime, std::string_view key,
+                       const std::string& fallback) {
   platform::PreferenceStore* preferences = Preferences(runtime);
   return preferences ? preferences->GetString(key, fallback) : fallback;
 }
 
-int ReadInt(platform::Runtime& runtime, const std::string& key, int fallback) {
+int ReadInt(platform::Runtime& runtime, std::string_view key, int fallback) {
   platform::PreferenceStore* preferences = Preferences(runtime);
   return preferences ? preferences->GetInt(key, fallback) : fallback;
 }
 
-void WriteInt(platform::Runtime& runtime, const char* key, int value) {
+void WriteInt(platform::Runtime& runtime, std::string_view key, int value) {
   if (platform::PreferenceStore* preferences = Preferences(runtime)) {
     preferences->SetInt(key, value);
   }
@@ -71,9 +69,9 @@ void CanvasController::Start() {
   } else {
     GetLog().Warning("[CanvasController] no Config in the scene");
   }
-  WriteInt(runtime, ShareDataKey, 1);
+  WriteInt(runtime, ModuleKeys::ShareData, 1);
   if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(runtime)) {
-    popup->Init(ShareDataKey);
+    popup->Init(std::string(ModuleKeys::ShareData));
   }
   HideAllScreensExcept(MotmScreen::AllResult);
   if (ImageDownloader* downloader = ImageDownloader::Instance(runtime)) {
@@ -84,7 +82,7 @@ void CanvasController::Start() {
   PostGameMode();
   LiveGameFound.Subscribe(*this,
                           [this](const std::string& targetName) { OnLiveGameFound(targetName); });
-  gameMode = ReadInt(runtime, GameModeKey, 1);
+  gameMode = ReadInt(runtime, ModuleKeys::GameMode, 1);
 }
 
 void CanvasController::ApplyFont() {
@@ -162,7 +160,7 @@ void CanvasController::OnConfigReady() {
 void CanvasController::OnLiveGameFound(const std::string& targetName) {
   IsGameLive = true;
   if (platform::PreferenceStore* preferences = Preferences(GetRuntime())) {
-    preferences->SetString(CurrentGameKey, targetName);
+    preferences->SetString(ModuleKeys::CurrentGame, targetName);
   }
   LiveGameMode();
 }
@@ -198,9 +196,9 @@ void CanvasController::HideAllScreensExcept(MotmScreen screen) {
       Hide(leaderboard);
       Hide(rewards);
       platform::Runtime& runtime = GetRuntime();
-      if (ReadInt(runtime, TutorialCompleteKey, -1) != 0) {
+      if (ReadInt(runtime, ModuleKeys::TutorialComplete, -1) != 0) {
         OnShowInstructionScreen();
-        WriteInt(runtime, TutorialCompleteKey, 0);
+        WriteInt(runtime, ModuleKeys::TutorialComplete, 0);
       } else {
         Hide(instruction);
       }
@@ -265,7 +263,7 @@ void CanvasController::OnShowVotingScreen(const std::string& targetName) {
 }
 
 void CanvasController::OnShowPredict() {
-  const std::string currentGame = ReadString(GetRuntime(), CurrentGameKey, "");
+  const std::string currentGame = ReadString(GetRuntime(), ModuleKeys::CurrentGame, "");
   if (currentGame.empty()) return;
   // OnShowVotingScreen makes the voting screen current itself; a switch of our own before it
   // would spend the first visit's instructions and have that second switch hide them again.
@@ -337,13 +335,13 @@ void CanvasController::LiveGameMode() {
     if (controller == nullptr) return;
     PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(controller->GetRuntime());
     if (popup == nullptr) return;
-    if (ReadInt(controller->GetRuntime(), ShareDataKey, -1) == -1) {
+    if (ReadInt(controller->GetRuntime(), ModuleKeys::ShareData, -1) == -1) {
       popup->ShowScreen.Raise();
     } else {
       popup->HideScreen.Raise();
     }
   });
-  const std::string currentGame = ReadString(runtime, CurrentGameKey, "");
+  const std::string currentGame = ReadString(runtime, ModuleKeys::CurrentGame, "");
   if (!currentGame.empty()) {
     OnShowVotingScreen(currentGame);  // one switch to the voting screen, as in OnShowPredict
   } else {

@@ -1,6 +1,5 @@
 #include "module/match/ui/FallbackPictures.h"
 
-
 #include <string>
 
 #include "module/match/ui/ServerLoadImage.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "module/common/ModuleKeys.h"
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/PlayerScoreTableRow.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
@@ -27,7 +28,6 @@ namespace touchline {
 
 namespace {
 
-constexpr const char* ShareDataKey = "share_data";
 constexpr const char* HideSnackbarCall = "HideSnackbar";
 constexpr int NotAsked = -1;
 
@@ -74,7 +74,7 @@ void LeaderboardScreen::Start() {
 
 int LeaderboardScreen::StoredSharingChoice() const {
   const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
-  return preferences ? preferences->GetInt(ShareDataKey, NotAsked) : NotAsked;
+  return preferences ? preferences->GetInt(ModuleKeys::ShareData, NotAsked) : NotAsked;
 }
 
 void LeaderboardScreen::ApplySharingChoice(int choice) {

@@ -1,5 +1,6 @@
 #include "module/match/ui/PrefrencesPopUpScreen.h"
 
+#include "module/common/ModuleKeys.h"
 #include "module/match/data/LeaderboardPermission.h"
 #include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
@@ -66,9 +67,9 @@ void PrefrencesPopUpScreen::Answer(bool share) {
   StoreAnswer(share ? 1 : 0);
   SharePermission.Raise(share);
   if (LeaderboardPermission* permission = LeaderboardPermission::Instance(GetRuntime())) {
-    if (share || preferenceKeyToSet == ShareDataKey) {
+    if (share || preferenceKeyToSet == ModuleKeys::ShareData) {
       permission->PostUserPrefrenceToServer(share);
-    } else if (preferenceKeyToSet == SoccerShareDataKey) {
+    } else if (preferenceKeyToSet == ModuleKeys::SoccerShareData) {
       permission->SoccerPostUserPrefrenceToServer(share);
     }
   } else {

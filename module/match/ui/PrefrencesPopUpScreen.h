@@ -24,8 +24,6 @@ namespace touchline {
 class PrefrencesPopUpScreen
     : public platform::SingletonComponent<PrefrencesPopUpScreen, GameScreen> {
  public:
-  static constexpr std::string_view ShareDataKey = "share_data";
-  static constexpr std::string_view SoccerShareDataKey = "soccer_share_data";
   static constexpr double CloseDelaySeconds = 0.5;
 
   std::string_view TypeName() const override { return "PrefrencesPopUpScreen"; }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "module/common/ModuleKeys.h"
 #include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/Carousel.h"
@@ -223,7 +224,7 @@ bool WheelVotingScreen::ReadVoter(VotePost& vote) {
   vote.userId = dispatcher->VornID;
   vote.email = dispatcher->Email;
   vote.userName = dispatcher->Username;
-  vote.valid = preferences != nullptr && preferences->GetInt("share_data", 0) == 1;
+  vote.valid = preferences != nullptr && preferences->GetInt(ModuleKeys::ShareData, 0) == 1;
   return true;
 }
 
