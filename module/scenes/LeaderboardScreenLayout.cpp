@@ -37,7 +37,6 @@ constexpr float RowPanelHeight = RowHeight - Look::SmallGap;
 constexpr float RankWidth = 104;
 constexpr float ScoreWidth = 180;
 constexpr float HeadshotSize = 104;
-constexpr Vector2 Top{0.5f, 1};
 
 // The three columns every row and the column heads share: rank, name (after `nameStart`), and
 // the number at the right.
@@ -70,7 +69,8 @@ platform::CanvasGroup& MakeTable(Object& screen, std::string name, bool shown, s
   // Room at the right for the settings button.
   MakeLine(table, "caption", std::move(caption), Look::CaptionSize, Look::Muted, false, {0, 1},
            {Width - Look::TouchTarget - Look::Gap, CaptionHeight}, {Look::Margin, 0});
-  Object& heads = MakeAnchored(table, "columns", Top, {Width, ColumnsHeight}, {0, -CaptionHeight});
+  Object& heads =
+      MakeAnchored(table, "columns", AnchorTop, {Width, ColumnsHeight}, {0, -CaptionHeight});
   const Columns columns = MakeColumns(heads, ColumnsHeight, nameStart, Look::CaptionSize,
                                       Look::Muted, Look::Muted, Look::Muted);
   columns.rank->SetText("#");
@@ -119,8 +119,8 @@ void BuildPlayerRows(Object& content) {
   if (auto sprite = Art(runtime, "headshot_placeholder")) placeholder = sprite->Texture();
   constexpr float NameStart = RankWidth + Look::Gap + HeadshotSize + Look::Gap;
   for (std::size_t i = 0; i < LeaderboardScreen::MaxPlayerRows; ++i) {
-    Object& row = MakeAnchored(content, "playerRow" + std::to_string(i), Top, {Width, RowHeight},
-                               {0, -static_cast<float>(i) * RowHeight});
+    Object& row = MakeAnchored(content, "playerRow" + std::to_string(i), AnchorTop,
+                               {Width, RowHeight}, {0, -static_cast<float>(i) * RowHeight});
     auto& view = row.AddComponent<PlayerScoreTableRow>();
     Object& panel = MakeRowPanel(row).GetObject();
     const Columns columns = MakeColumns(panel, RowPanelHeight, NameStart, Look::BodySize,
@@ -146,7 +146,7 @@ void BuildPlayerRows(Object& content) {
 void BuildTabs(LeaderboardScreen& screen, Object& object) {
   platform::Runtime& runtime = object.GetRuntime();
   Object& bar =
-      MakeAnchored(object, "selectionTabBg", Top, {Width, Look::TabBarHeight}, {0, -TabsTop});
+      MakeAnchored(object, "selectionTabBg", AnchorTop, {Width, Look::TabBarHeight}, {0, -TabsTop});
   screen.motmSelected = Art(runtime, "segment_players");
   screen.userscoresSelected = Art(runtime, "segment_users");
   platform::Image& picture = PaintArt(bar, "segment_users");
@@ -210,7 +210,7 @@ void BuildLeaderboardScreenContent(LeaderboardScreen& screen) {
   BuildTabs(screen, object);
   screen.loading =
       MakeWeak(MakeLine(object, "loading", "Loading the standings...", Look::BodySize, Look::Muted,
-                        false, Top, {Width, 64}, {0, -(TablesTop + ListTop + 40)}));
+                        false, AnchorTop, {Width, 64}, {0, -(TablesTop + ListTop + 40)}));
 
   platform::CanvasGroup& players =
       MakeTable(object, "motmStandingTable", false, "Players the fans picked most", "Player",

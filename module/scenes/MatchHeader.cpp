@@ -44,7 +44,7 @@ platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text,
                                platform::Component& owner, std::function<void()> onClick) {
   constexpr float Height = HeaderLook::EntryHeight - 8;
   Object& object =
-      MakeAnchored(menu, std::move(name), {0.5f, 1}, {MenuWidth - 2 * EntryInset, Height},
+      MakeAnchored(menu, std::move(name), AnchorTop, {MenuWidth - 2 * EntryInset, Height},
                    {0, -(EntryInset + 4 + static_cast<float>(row) * HeaderLook::EntryHeight)});
   platform::Image& look = PaintArt(object, "card_frame", true);
   constexpr float TextInset = 40;
@@ -76,7 +76,7 @@ HeadlineArea& BuildHeadlineArea(Object& canvas) {
   header.backIcon = MakeWeak(back.GetObject());
   back.Clicked.Subscribe(header, [&header] { header.OnClickMainBack(); });
 
-  header.sponsor = MakeWeak(MakeServerImage(object, "sponsor", {0.5f, 1}, {420, 132}, {0, -24}));
+  header.sponsor = MakeWeak(MakeServerImage(object, "sponsor", AnchorTop, {420, 132}, {0, -24}));
 
   Object& score = MakeAnchored(object, "score", {1, 1}, {136, 120},
                                {-(24 + Look::TouchTarget + Look::SmallGap), -30});

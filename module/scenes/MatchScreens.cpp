@@ -29,11 +29,8 @@ using platform::Vector2;
 
 namespace {
 
-constexpr Vector2 Top{0.5f, 1};
-constexpr Vector2 Centre{0.5f, 0.5f};
-
 platform::Text& MakeTitle(Object& screen, std::string text) {
-  return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, Top,
+  return MakeLine(screen, "title", std::move(text), Look::TitleSize, Look::White, true, AnchorTop,
                   {ContentWidth, 96}, {0, -Look::Margin});
 }
 
@@ -84,10 +81,11 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
   auto& screen = MakeScreen<RewardsScreen>(canvas, "rewardsScreen", false, Look::Navy);
   Object& object = screen.GetObject();
   MakeTitle(object, "Rewards");
-  screen.grandPrize = MakeWeak(MakeServerImage(object, "grandPrize", Top, {600, 600}, {0, -176},
-                                               &screen, [&screen] { screen.OnClickGrandPrize(); }));
+  screen.grandPrize =
+      MakeWeak(MakeServerImage(object, "grandPrize", AnchorTop, {600, 600}, {0, -176}, &screen,
+                               [&screen] { screen.OnClickGrandPrize(); }));
   screen.regularPrize =
-      MakeWeak(MakeServerImage(object, "regularPrize", Top, {480, 480}, {0, -800}, &screen,
+      MakeWeak(MakeServerImage(object, "regularPrize", AnchorTop, {480, 480}, {0, -800}, &screen,
                                [&screen] { screen.OnClickRegularPrize(); }));
   return screen;
 }
@@ -95,9 +93,9 @@ RewardsScreen& BuildRewardsScreen(Object& canvas) {
 InstructionScreen& BuildInstructionScreen(Object& canvas, const std::string& sponsorLink) {
   auto& screen = MakeScreen<InstructionScreen>(canvas, "instructionScreen", false, Look::Veil);
   Object& object = screen.GetObject();
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1160});
+  Object& card = MakeAnchored(object, "card", AnchorCentre, {ContentWidth, 1160});
   PaintArt(card, "panel", true);
-  MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, Top,
+  MakeLine(card, "title", "How to play", Look::TitleSize, Look::White, true, AnchorTop,
            {ContentWidth - 96, 96}, {0, -Look::Margin});
   const char* steps[] = {"Spin the wheel of players.",
                          "Stop it on the player you think will score first.",

@@ -30,13 +30,13 @@ void BuildPrefrencesPopUpContent(PrefrencesPopUpScreen& popup) {
   popup.selected = Art(runtime, "button_gold");
   popup.unselected = Art(runtime, "button_outline");
 
-  Object& card = MakeAnchored(object, "card", {0.5f, 0.5f}, {CardWidth, CardHeight});
+  Object& card = MakeAnchored(object, "card", AnchorCentre, {CardWidth, CardHeight});
   PaintArt(card, "panel", true);
-  Object& title = MakeAnchored(card, "title", {0.5f, 1}, {CardWidth - 2 * Look::Margin, 96},
+  Object& title = MakeAnchored(card, "title", AnchorTop, {CardWidth - 2 * Look::Margin, 96},
                                {0, -Look::Margin});
   Label(title, "Share your score?", Look::HeadingSize, Look::White, true);
   Object& question =
-      MakeAnchored(card, "question", {0.5f, 1}, {CardWidth - 2 * Look::Margin, 200}, {0, -160});
+      MakeAnchored(card, "question", AnchorTop, {CardWidth - 2 * Look::Margin, 200}, {0, -160});
   Label(question, "May other fans see your name and points on the leaderboard?", Look::BodySize,
         Look::White);
 

@@ -28,8 +28,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr Vector2 Top{0.5f, 1};
-constexpr Vector2 Middle{0.5f, 0.5f};
 constexpr float RowHeight = 160;
 constexpr float HeadshotSize = 128;
 
@@ -41,7 +39,7 @@ Object& MakePopup(Object& canvas, std::string name, Vector2 panelSize,
   veil.SetInteractable(false);
   veil.SetBlocksRaycasts(false);
   group = &veil;
-  Object& panel = MakeAnchored(veil.GetObject(), "panel", Middle, panelSize);
+  Object& panel = MakeAnchored(veil.GetObject(), "panel", AnchorCentre, panelSize);
   PaintArt(panel, "panel", true);
   return panel;
 }
@@ -55,7 +53,7 @@ platform::Button& MakeCloseButton(Object& panel, std::string name) {
 }
 
 WinnerRow& BuildWinnerRow(Object& parent) {
-  Object& object = MakeAnchored(parent, "winnerRow", Top, {ContentWidth - 96, RowHeight});
+  Object& object = MakeAnchored(parent, "winnerRow", AnchorTop, {ContentWidth - 96, RowHeight});
   auto& row = object.AddComponent<WinnerRow>();
   Object& headshot =
       MakeAnchored(object, "playerHeadshot", {0, 0.5f}, {HeadshotSize, HeadshotSize});
@@ -83,12 +81,12 @@ MultipleWinnerView& BuildMultipleWinnerView(Object& canvas) {
   Object& panel = MakePopup(canvas, "multipleWinnerView", {ContentWidth, 760}, group);
   auto& view = group->GetObject().AddComponent<MultipleWinnerView>();
   view.cg = MakeWeak(*group);
-  MakeLine(panel, "title", "Winners", Look::HeadingSize, Look::White, true, Top,
+  MakeLine(panel, "title", "Winners", Look::HeadingSize, Look::White, true, AnchorTop,
            {ContentWidth - 2 * Look::ButtonHeight, Look::ButtonHeight}, {0, -8});
   MakeCloseButton(panel, "closeWinners").Clicked.Subscribe(view, [&view] {
     view.HideMultipleWinner();
   });
-  Object& rows = MakeAnchored(panel, "popUp", Top, {ContentWidth - 96, 3 * RowHeight},
+  Object& rows = MakeAnchored(panel, "popUp", AnchorTop, {ContentWidth - 96, 3 * RowHeight},
                               {0, -Look::ButtonHeight - Look::Gap});
   view.popUp = MakeWeak(rows);
   view.rowSpacing = RowHeight + Look::SmallGap;
@@ -104,13 +102,13 @@ PrizePopupView& BuildPrizePopup(Object& canvas) {
   Object& panel = MakePopup(canvas, "prizePopup", {ContentWidth, 1000}, group);
   auto& popup = group->GetObject().AddComponent<PrizePopupView>();
   popup.cg = MakeWeak(*group);
-  popup.title = MakeWeak(MakeLine(panel, "title", "", Look::TitleSize, Look::White, true, Top,
+  popup.title = MakeWeak(MakeLine(panel, "title", "", Look::TitleSize, Look::White, true, AnchorTop,
                                   {ContentWidth - 2 * Look::ButtonHeight, 144}, {0, -Look::Gap}));
   MakeCloseButton(panel, "closePrize").Clicked.Subscribe(popup, [&popup] {
     popup.HidePrizePopUp();
   });
-  ServerLoadImage& prize = MakeServerImage(panel, "prizeImage", Top, {720, 720}, {0, -192}, &popup,
-                                           [&popup] { popup.OnClickPrize(); });
+  ServerLoadImage& prize = MakeServerImage(panel, "prizeImage", AnchorTop, {720, 720}, {0, -192},
+                                           &popup, [&popup] { popup.OnClickPrize(); });
   // The popup shows its own picture until a prize arrives, not the device-class stand-ins.
   prize.offlineMode = false;
   if (auto trophy = Art(canvas.GetRuntime(), "prize_trophy")) {

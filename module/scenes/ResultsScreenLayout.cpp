@@ -32,7 +32,6 @@ using Geometry = ResultsWheelGeometry;
 
 namespace {
 
-constexpr Vector2 Middle{0.5f, 0.5f};
 constexpr float LogoSize = 120;
 constexpr float WinnerSize = 176;
 // The card's two columns: the match on the left, the winner (or the call to action) on the right.
@@ -60,7 +59,7 @@ void CircleCutout(Object& picture, float size) {
 platform::Text& CardLine(Object& card, std::string name, int size, platform::Color colour,
                          bool bold, Vector2 box, Vector2 centre) {
   platform::Text& text =
-      MakeLine(card, std::move(name), "", size, colour, bold, Middle, box, centre);
+      MakeLine(card, std::move(name), "", size, colour, bold, AnchorCentre, box, centre);
   text.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
   return text;
 }
@@ -72,7 +71,7 @@ void BuildTeams(Object& card, MatchCardView& view) {
   const float awayX = textX + TextWidth / 2 + LogoSize / 2;
   view.homeTeam = &Picture(card, "homeTeam", {LogoSize, LogoSize}, {homeX, LogoRowY});
   CircleCutout(view.homeTeam->GetObject(), LogoSize);
-  view.atOrVs = &MakeLine(card, "atOrVs", "", Look::BodySize, Look::Muted, false, Middle,
+  view.atOrVs = &MakeLine(card, "atOrVs", "", Look::BodySize, Look::Muted, false, AnchorCentre,
                           {TextWidth, 64}, {textX, LogoRowY});
   view.awayTeam = &Picture(card, "awayTeam", {LogoSize, LogoSize}, {awayX, LogoRowY});
   CircleCutout(view.awayTeam->GetObject(), LogoSize);
@@ -105,8 +104,8 @@ void BuildWinner(Object& card, MatchCardView& view) {
 }
 
 void BuildVoteNow(Object& card, MatchCardView& view) {
-  Object& button = MakeAnchored(card, "VoteNow", Middle, {RightColumnWidth, Look::ButtonHeight},
-                                {RightColumnX, 0});
+  Object& button = MakeAnchored(card, "VoteNow", AnchorCentre,
+                                {RightColumnWidth, Look::ButtonHeight}, {RightColumnX, 0});
   PaintArt(button, "button_gold", true);
   // The first child: the arrow, hidden once the user has voted.
   MakeImage(button, "arrow", "icon_chevron_right", {40, 40}, {RightColumnWidth / 2 - 36, 0},
@@ -198,7 +197,7 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
   // The upper cards pass under the band as the wheel turns.
   Object& band = MakeTopStrip(object, "TitleBand", Geometry::TitleBandHeight);
   Paint(band, Look::Navy);
-  MakeLine(band, "title", "Results", Look::TitleSize, Look::White, true, Middle,
+  MakeLine(band, "title", "Results", Look::TitleSize, Look::White, true, AnchorCentre,
            {ContentWidth, Geometry::TitleBandHeight}, {});
   return screen;
 }

@@ -52,6 +52,10 @@ platform::Button& MakeIconButton(platform::Object& parent, std::string name, std
 // is named "BackButton".
 platform::Button& MakeHeaderBar(platform::Object& canvas, std::string title);
 
+// The anchors the layouts use most: the middle of the top edge, and the centre.
+inline constexpr platform::Vector2 AnchorTop{0.5f, 1};
+inline constexpr platform::Vector2 AnchorCentre{0.5f, 0.5f};
+
 // An element of `size` whose own point `anchor` (fractions of its rect: (0, 1) is the top left)
 // sits at `position` from the same point of its parent's rect, so that it keeps to that edge or
 // corner however the canvas is sized.

@@ -32,7 +32,6 @@ using platform::Vector2;
 namespace {
 
 constexpr float ContentWidth = 1080 - 2 * Look::Margin;
-constexpr Vector2 Centre{0.5f, 0.5f};
 constexpr Vector2 InstructionPicture{540, 960};
 // The match vote's screen starts under its tabs; this one's heading sits that much lower, so the
 // wheel's window keeps the height it is made for.
@@ -72,7 +71,7 @@ VotingScreenPots& BuildVotingScreen(Object& canvas, const std::string& sponsorLi
         .SetColor(Look::Muted);
   }
   // Above the heading, a link to the sponsor.
-  Object& sponsor = MakeAnchored(object, "sponsor", {0.5f, 1}, {720, Look::ButtonHeight});
+  Object& sponsor = MakeAnchored(object, "sponsor", AnchorTop, {720, Look::ButtonHeight});
   Label(sponsor, "Presented by our sponsor", Look::CaptionSize, Look::Muted);
   sponsor.AddComponent<platform::Image>().SetColor(platform::Color::Clear());
   sponsor.AddComponent<platform::Button>().Clicked.Subscribe(
@@ -89,7 +88,7 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, CanvasControllerPots& 
   MakeGroup(object, false);
   auto& screen = object.AddComponent<InstructionScreen>();
 
-  Object& card = MakeAnchored(object, "card", Centre, {ContentWidth, 1400});
+  Object& card = MakeAnchored(object, "card", AnchorCentre, {ContentWidth, 1400});
   card.AddComponent<platform::Image>().SetSprite(Art(canvas.GetRuntime(), "panel"));
   MakeText(card, "heading", "How to vote", Look::TitleSize, {ContentWidth - 96, 96}, {0, 604})
       .SetStyle(platform::FontStyle::Bold);
@@ -99,7 +98,7 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, CanvasControllerPots& 
            "vote. One vote per device.",
            Look::BodySize, {InstructionPicture.x, InstructionPicture.y}, {0, 28});
   controller.instructions =
-      MakeWeak(MakePicture(card, "instructions", Centre, InstructionPicture, {0, 28}));
+      MakeWeak(MakePicture(card, "instructions", AnchorCentre, InstructionPicture, {0, 28}));
   MakeButton(card, "exitInstruction", "Vote now", {600, Look::ButtonHeight}, {0, -580})
       .Clicked.Subscribe(screen, [&screen] { screen.OnClickExitInstruction(); });
   return screen;

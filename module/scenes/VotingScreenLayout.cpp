@@ -28,7 +28,7 @@ VotingScreenParts BuildWheelVotingContent(WheelVotingScreen& screen, std::string
   screen.wheel = &parts.wheel.wheel->GetTransform();
   screen.loadPlayerCarouselCardDataTrigger = parts.wheel.loadZone;
 
-  Object& headingBox = MakeAnchored(object, std::move(headingName), {0.5f, 1},
+  Object& headingBox = MakeAnchored(object, std::move(headingName), AnchorTop,
                                     {984, QuestionHeight}, {0, -headingTop});
   auto& heading = headingBox.AddComponent<platform::Text>();
   heading.SetFontSize(Look::HeadingSize);
