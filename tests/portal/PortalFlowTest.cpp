@@ -401,15 +401,12 @@ TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotsp
   ASSERT_TRUE(RunUntil([&] { return domeVideo.IsPlaying(); }, DecodeBound));
 
   // Through the door, looking at the video hotspot on the horizon ahead, and touching it.
-  Look(0, {0, platform::ARSession::StandingHeight, 3.7f});
+  Look(0);
+  WalkTo({0, platform::ARSession::StandingHeight, 3.7f});
   RunFor(0.3);
   Look(12, {0, platform::ARSession::StandingHeight, 3.7f});
   RunFor(0.1);
-  const platform::Vector2 centre{540, 960};
-  runtime.GetInput().PointerDownAt(centre);
-  for (int i = 0; i < 4; ++i) Tick();
-  runtime.GetInput().PointerUpAt(centre);
-  Tick();
+  HoldCentre();
   ASSERT_EQ(Lines("AR_PORTAL_VIDEO", platform::Log::Level::Info), 1u) << "the video hotspot opened";
   RunFor(0.2);
   EXPECT_GT(sound.Volume(), 0);
@@ -418,6 +415,28 @@ TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotsp
   EXPECT_EQ(sound.Volume(), 0);
   RunFor(2);
   EXPECT_EQ(sound.Volume(), 0) << "nothing turns it up again";
+}
+
+// The dome surrounds the user from the moment the portal stands, but outside the portal world
+// only the part seen through the door is there to touch.
+TEST_F(PortalFlowTest, AHotspotAnswersFromInsideAndNotOnTheRoomsWallOutside) {
+  OpenToPortal();
+  const ARPortalSubmodule::hotspotComponent page = Document().hotspots[2];
+  ASSERT_EQ(page.contentType, "website");
+  auto& links = runtime.GetContext().Get<platform::LinkOpener>();
+  LookAtTheDome(page.u, page.v);
+  HoldCentre();
+  EXPECT_TRUE(links.Opened().empty());
+  EXPECT_EQ(Lines("QXURL_LAUNCH", platform::Log::Level::Info), 0u);
+  EXPECT_EQ(runtime.FindObject("HotspotPanel"), nullptr);
+
+  Look(0);
+  WalkTo({0, platform::ARSession::StandingHeight, 3.7f});
+  EXPECT_EQ(Lines("PORTAL_ENTER", platform::Log::Level::Info), 1u);
+  LookAtTheDome(page.u, page.v);
+  HoldCentre();
+  EXPECT_EQ(links.Opened(), std::vector<std::string>{*page.websiteURL});
+  EXPECT_EQ(Lines("QXURL_LAUNCH", platform::Log::Level::Info), 1u);
 }
 
 TEST_F(PortalFlowTest, ADomePictureLeavesTheBackgroundSoundOff) {
