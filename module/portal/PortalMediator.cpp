@@ -234,6 +234,9 @@ void PortalMediator::OnHotspotClicked(const hotspotComponent& hotspot) {
 }
 
 void PortalMediator::OnClickGeneratePortal() {
+  // Both ways to open the portal may be used within a moment; the portal opens once.
+  if (generating) return;
+  generating = true;
   if (portalController != nullptr) portalController->IsGeneratePortal = true;
   if (generatePortal != nullptr) generatePortal->HideScreen.Raise();
   if (captureSection != nullptr) captureSection->ShowScreen.Raise();
@@ -252,7 +255,7 @@ void PortalMediator::OnClickGeneratePortal() {
 }
 
 void PortalMediator::OnOpenPortalButtonClick() {
-  if (openPortalButton == nullptr) return;
+  if (openPortalButton == nullptr || generating) return;
   if (openPortalButton->ChildCount() < 3) {
     GetLog().Warning("[PortalMediator] the open-portal button has no moving part");
     return;

@@ -127,6 +127,8 @@ class PortalMediator : public platform::Component {
 
   std::string configURL;
   std::string screenShotPath;
+  // The portal is being generated: further presses of either button are ignored.
+  bool generating = false;
   std::shared_ptr<platform::RenderTexture> dynamicRTex;
   std::shared_ptr<platform::Texture2D> screenshotTex;
 };

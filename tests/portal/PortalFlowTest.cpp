@@ -388,6 +388,33 @@ TEST_F(PortalFlowTest, TheOpenPortalButtonIsPressedForAQuarterSecondBeforeThePor
   EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
 }
 
+TEST_F(PortalFlowTest, ThePushButtonAndGenerateWithinAMomentOpenOnePortal) {
+  OpenToInstructions();
+  Tap("NextButton");
+  RunFor(0.6);
+  FindTheFloor();
+  platform::Object* button = runtime.FindObject("OpenPortalButton");
+  ASSERT_NE(button, nullptr);
+  const auto& camera = *Mediator().portalController->ARCamera->GetComponent<platform::Camera>();
+  const platform::Vector3 at =
+      camera.WorldToScreenPoint(button->Child(2).GetTransform().Position(), runtime.GetScreen());
+  logged.Clear();
+  runtime.GetInput().PointerDownAt({at.x, at.y});
+  Tick();
+  runtime.GetInput().PointerUpAt({at.x, at.y});
+  RunFor(0.05);
+  Tap("Generate");  // while the button is still going down
+  ASSERT_TRUE(RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; },
+                       DecodeBound));
+  RunFor(4);  // the pressed button's own turn has long come
+  for (const char* sent :
+       {"SCAN_SUCCEEDED", "GENERATE_PORTAL_PROMPT", "GENERATE_PORTAL_CLICK", "PORTAL_GENERATED"}) {
+    EXPECT_EQ(Lines(sent, platform::Log::Level::Info), 1u) << sent;
+  }
+  EXPECT_FALSE(button->ActiveSelf());
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
+}
+
 TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotspotFadesItForGood) {
   UseDocument([](std::string document) {
     document = WithValue(document, "isSkydomeVideo", "true");
