@@ -236,7 +236,14 @@ void PortalMediator::OnHotspotClicked(const hotspotComponent& hotspot) {
 void PortalMediator::OnClickGeneratePortal() {
   // Both ways to open the portal may be used within a moment; the portal opens once.
   if (generating) return;
+  // Without the dome's size and turn there is no portal to walk into: the fan stays on the
+  // generate panel with the configuration's word for it, not on a capture panel over nothing.
+  if (portalController != nullptr && !portalController->DomePoseReadable()) {
+    ShowGenerateError();
+    return;
+  }
   generating = true;
+  if (generateError != nullptr) generateError->SetActive(false);
   if (portalController != nullptr) portalController->IsGeneratePortal = true;
   if (generatePortal != nullptr) generatePortal->HideScreen.Raise();
   if (captureSection != nullptr) captureSection->ShowScreen.Raise();
@@ -252,6 +259,17 @@ void PortalMediator::OnClickGeneratePortal() {
     if (Skydome* dome = Skydome::Instance(GetRuntime())) dome->PlaySkydomeVideo.Raise();
     if (bgAudio != nullptr) bgAudio->Play();
   }
+}
+
+void PortalMediator::ShowGenerateError() {
+  if (generateError == nullptr) return;
+  const Config* config = Config::Instance(GetRuntime());
+  const std::string message =
+      config != nullptr && config->ConfigModel ? config->ConfigModel->global.errorMessage : "";
+  if (auto* text = generateError->GetComponentInChildren<platform::Text>(true)) {
+    text->SetText(message.empty() ? std::string(GenerateFailedText) : message);
+  }
+  generateError->SetActive(true);
 }
 
 void PortalMediator::OnOpenPortalButtonClick() {

@@ -388,6 +388,34 @@ TEST_F(PortalFlowTest, TheOpenPortalButtonIsPressedForAQuarterSecondBeforeThePor
   EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
 }
 
+TEST_F(PortalFlowTest, WithoutADomeSizeGenerateShowsTheConfigurationsErrorAndStaysToTryAgain) {
+  UseDocument([](std::string document) {
+    return std::regex_replace(document, std::regex("\"skydomeScale\":\"[^\"]*\","), "");
+  });
+  OpenToInstructions();
+  ASSERT_TRUE(Document().skydomeScale.empty());
+  Tap("NextButton");
+  RunFor(0.6);
+  FindTheFloor();
+  logged.Clear();
+  Tap("Generate");
+  RunFor(1);
+  EXPECT_EQ(Visible(), std::vector<std::string>{"GeneratePanel"}) << "no capture panel";
+  const std::string& word =
+      ARPortalSubmodule::Config::Instance(runtime)->ConfigModel->global.errorMessage;
+  ASSERT_FALSE(word.empty());
+  const platform::Object* error = runtime.FindObject("GenerateError");
+  ASSERT_NE(error, nullptr) << "the error is shown";
+  EXPECT_EQ(error->Find("Text")->GetComponent<platform::Text>()->Value(), word);
+  EXPECT_TRUE(Analytics().empty()) << "nothing was generated";
+  EXPECT_FALSE(Mediator().portalController->IsGeneratePortal);
+  EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "skydomeScale"));
+  const auto shot = Shot("portal-generate-error");
+  ASSERT_NE(shot, nullptr);
+  Tap("Generate");  // still there to try again
+  EXPECT_EQ(Lines("skydomeScale", platform::Log::Level::Error), 2u);
+}
+
 TEST_F(PortalFlowTest, ThePushButtonAndGenerateWithinAMomentOpenOnePortal) {
   OpenToInstructions();
   Tap("NextButton");
