@@ -39,8 +39,14 @@ class GameManagerTest : public FacePaintFixture {
   }
 
  protected:
-  std::string BundleUrl() const { return server.Url(BundleServer::BundlePath()); }
+  static constexpr const char* BundleName = "facepaintbundle";
   platform::BundleCache Cache() const { return platform::BundleCache(CacheFolder()); }
+  std::string Cached(const std::string& version) const {
+    return Cache()
+        .Load(BundleName, *platform::BundleHash::Of(version),
+              platform::BundleLimits{}.maxArchiveBytes)
+        .bytes;
+  }
   std::size_t CachedFiles() const {
     std::size_t count = 0;
     if (!fs::exists(CacheFolder())) return 0;
@@ -142,25 +148,55 @@ TEST_F(GameManagerTest, AChangedHashDownloadsAgainAndReplacesTheOldVersion) {
   ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
   EXPECT_EQ(server.Requests(BundleServer::BundlePath()), 2);
   EXPECT_TRUE(Manager()->asset_bundle->Contains("assets/new.txt"));
-  EXPECT_EQ(Cache().StoredVersions(BundleUrl()),
+  EXPECT_EQ(Cache().StoredVersions(BundleName),
             std::vector<platform::BundleHash>{*platform::BundleHash::Of(changed)});
 }
 
 TEST_F(GameManagerTest, ADamagedCacheFileIsEvictedAndFetchedAgain) {
   server.Publish(bundle);
   OpenLoader();
-  const fs::path entry = Cache().EntryPath(BundleUrl(), *platform::BundleHash::Of(bundle));
+  const fs::path entry = Cache().EntryPath(BundleName, *platform::BundleHash::Of(bundle));
   ASSERT_TRUE(fs::exists(entry));
-  for (const std::string& damage : {bundle.substr(0, bundle.size() / 2), std::string("junk")}) {
-    std::ofstream(entry, std::ios::binary | std::ios::trunc) << damage;
+  struct Damage {
+    std::function<void()> plant;
+    const char* logged;
+  } damages[] = {
+      {[&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << bundle.substr(0, 99); },
+       "no longer matches its hash"},
+      {[&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << "junk"; },
+       "no longer matches its hash"},
+      // 2 GiB planted in its place (sparse, so it takes no disk): refused by its size alone.
+      {[&] { fs::resize_file(entry, std::uintmax_t{2} << 30); },
+       "2147483648 bytes, over the limit"},
+  };
+  for (const Damage& damage : damages) {
+    damage.plant();
     const int before = server.Requests(BundleServer::BundlePath());
+    logged.Clear();
     Reopen();
     ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
     EXPECT_EQ(server.Requests(BundleServer::BundlePath()), before + 1);
-    EXPECT_TRUE(logged.Contains(platform::Log::Level::Warning, "no longer matched its hash"));
+    EXPECT_TRUE(logged.Contains(platform::Log::Level::Warning, damage.logged)) << damage.logged;
     EXPECT_EQ(ContentSplash(), MobileSplash);
-    EXPECT_EQ(Cache().Load(BundleUrl(), *platform::BundleHash::Of(bundle)).bytes, bundle);
+    EXPECT_EQ(Cached(bundle), bundle);
   }
+}
+
+// The same bundle (name and hash) served from another base, as the embedded server is on a new
+// port every run: found in the cache, one copy kept.
+TEST_F(GameManagerTest, ABundleCachedFromOneBaseUrlIsFoundUnderAnother) {
+  server.Publish(bundle);
+  OpenLoader();
+  BundleServer moved;
+  ASSERT_TRUE(moved.Start());
+  moved.Publish(bundle);
+  Preferences().SetString(GameManager::UrlKey, moved.Base());
+  Reopen();
+  ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
+  EXPECT_EQ(moved.Requests(BundleServer::ManifestPath()), 1);
+  EXPECT_EQ(moved.Requests(BundleServer::BundlePath()), 0);
+  EXPECT_TRUE(logged.Contains("from the cache"));
+  EXPECT_EQ(CachedFiles(), 1u);
 }
 
 TEST_F(GameManagerTest, ADownloadThatDoesNotMatchItsHashIsRefused) {
