@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "tests/facepaint/BundleServer.h"
 #include "tests/facepaint/FacePaintFixture.h"
 
@@ -96,6 +97,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashRule,
                                            Screen{2048, 2732, "3:4", TabletSplash},
                                            Screen{1242, 2688, "67:145", MobileSplash},
                                            Screen{1920, 1080, "16:9", MobileSplash}));
+
+// What the loader scene shows in each of its frames, after everything of the frame has run.
+class LoaderFrames : public platform::Component {
+ public:
+  std::vector<std::pair<std::string, std::string>>* shown = nullptr;  // splash, status
+
+  std::string_view TypeName() const override { return "LoaderFrames"; }
+
+ protected:
+  void LateUpdate() override {
+    const auto* splash = GetRuntime().FindObject("SplashImage")->GetComponent<platform::Image>();
+    const auto* status = GetRuntime().FindObject("AlertText")->GetComponent<platform::Text>();
+    shown->emplace_back(splash->GetSprite() ? splash->GetSprite()->name : "", status->Value());
+  }
+};
+
+// The loading word is the cover's: the frame that shows the splash shows it alone.
+TEST_F(GameManagerTest, TheSplashShowsWithoutTheLoadingWordOverIt) {
+  server.Publish(bundle);
+  runtime.LoadSceneNow(scenes::FacePaintLoader);
+  std::vector<std::pair<std::string, std::string>> frames;
+  Make("LoaderFrames").AddComponent<LoaderFrames>().shown = &frames;
+  ASSERT_TRUE(RunUntil([&] { return runtime.ActiveSceneIndex() == scenes::FacePaintContent; }));
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_EQ(frames.front().second, GameManager::LoadingText);
+  EXPECT_EQ(frames.back(), (std::pair<std::string, std::string>{MobileSplash, ""}));
+  for (const auto& [splash, status] : frames) {
+    EXPECT_TRUE(splash == MobileSplash ? status.empty() : status == GameManager::LoadingText)
+        << splash << " under " << status;
+  }
+}
 
 TEST_F(GameManagerTest, ABaseUrlWithoutItsSlashRunsIntoThePlatformFolder) {
   server.Publish(bundle);
