@@ -68,7 +68,7 @@ bool OnBlend(platform::Color32 c, platform::Color32 from, platform::Color32 to) 
   for (const auto& [value, start, end] :
        {std::tuple{c.r, from.r, to.r}, std::tuple{c.g, from.g, to.g},
         std::tuple{c.b, from.b, to.b}}) {
-    if (std::abs(end - start) < 40) {
+    if (std::abs(end - start) < 16) {
       if (std::abs(value - start) > 12) return false;
       continue;
     }
