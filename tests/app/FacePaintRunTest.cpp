@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -42,10 +43,15 @@ TEST(FacePaintRunTest, TwoRunsOnNewPortsDownloadTheBundleOnceAndKeepOneCopy) {
   const std::array<std::string, 2> port{std::to_string((*ports)[0].port),
                                         std::to_string((*ports)[1].port)};
   ports.reset();  // free again, for the two runs to take
+  const std::string script = (folder.Path() / "open.txt").string();
+  std::ofstream(script) << "await 60 scene 'FacePaintContent' (2) opened\n"
+                           "key escape\n"
+                           "wait 0.2\n";
   std::array<Outcome, 2> runs;
   for (int i = 0; i < 2; ++i) {
     runs[i] = RunProgram({"run", "--experience", "facepaint", "--headless", "--data-dir", data,
-                          "--server-port", port[i], "--seconds", "5"});
+                          "--server-port", port[i], "--script", script},
+                         std::chrono::seconds(90));
     ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
     ASSERT_EQ(ServerPort(runs[i].err), port[i]);
   }
