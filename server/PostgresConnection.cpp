@@ -98,6 +98,9 @@ PostgresConnection::PostgresConnection(const std::string& url) {
     connection = nullptr;
     throw StoreUnavailable("database unavailable: " + message);
   }
+  // Notices (a server's shutdown among them) reach the caller as errors where they matter.
+  PQsetNoticeProcessor(
+      connection, [](void*, const char*) {}, nullptr);
   Execute("SET client_min_messages = warning");
 }
 
