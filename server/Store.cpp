@@ -48,12 +48,22 @@ constexpr const char* MoveScoresOfCorrectVoters =
     "SELECT v.session_id FROM votes v JOIN responses r "
     "ON r.target = v.target AND r.response = v.response WHERE v.target = $1 AND r.correct = 1)";
 
-constexpr const char* SelectStandings =
-    "SELECT p.session_id, p.user_name, p.score, e.email FROM ("
-    "SELECT session_id, user_name, score, first_ms, first_seq FROM players "
-    "ORDER BY score DESC, first_ms, first_seq LIMIT $1) p "
-    "LEFT JOIN player_emails e ON e.session_id = p.session_id AND e.votes > 0 "
-    "ORDER BY p.score DESC, p.first_ms, p.first_seq, e.email";
+// The length is written out: a plan made for an unknown limit may sort every player. Each of
+// those rows then takes its own e-mails (PostgreSQL, without statistics yet, would rather read
+// them all).
+std::string SelectStandings(StoreDialect dialect) {
+  const std::string top =
+      "SELECT p.session_id, p.user_name, p.score, e.email FROM ("
+      "SELECT session_id, user_name, score, first_ms, first_seq FROM players "
+      "ORDER BY score DESC, first_ms, first_seq LIMIT " +
+      std::to_string(Standings::Length) + ") p ";
+  const std::string emails =
+      dialect == StoreDialect::Postgres
+          ? "LEFT JOIN LATERAL (SELECT email FROM player_emails WHERE session_id = p.session_id "
+            "AND votes > 0) e ON TRUE "
+          : "LEFT JOIN player_emails e ON e.session_id = p.session_id AND e.votes > 0 ";
+  return top + emails + "ORDER BY p.score DESC, p.first_ms, p.first_seq, e.email";
+}
 
 std::vector<StoredVote> ReadVotes(StoreQuery& query) {
   std::vector<StoredVote> votes;
@@ -109,6 +119,7 @@ Store::Store(const std::string& databaseUrl)
       // Scoring the target waits for the votes on it under way, and the other way round.
       targetForVote(std::string("SELECT kind, scored FROM targets WHERE name = $1") +
                     (dialect == StoreDialect::Postgres ? " FOR SHARE" : "")),
+      selectStandings(SelectStandings(dialect)),
       writers(*database, database->Writers()),
       readers(*database, database->Readers()),
       instance(RandomToken(16)) {
@@ -369,24 +380,34 @@ void Store::Unscore(StoreConnection& db, const std::string& targetName) {
 }
 
 void Store::ScoreEndedMatches(std::int64_t nowMilliseconds) {
+  auto unscored = [&](const TargetTable& table, std::size_t i) {
+    const ScenarioTarget& target = table.all[i];
+    return target.kind == TargetKind::Match && !table.scored[i] &&
+           Finished(target, nowMilliseconds);
+  };
+  auto anyUnscored = [&](const TargetTable& table) {
+    for (std::size_t i = 0; i < table.all.size(); ++i) {
+      if (unscored(table, i)) return true;
+    }
+    return false;
+  };
+  if (!anyUnscored(*KeptTargets())) return;
+  // One reader scores; the others then find the targets marked instead of each trying.
+  std::lock_guard lock(scoring);
   std::shared_ptr<const TargetTable> table = KeptTargets();
   for (std::size_t i = 0; i < table->all.size(); ++i) {
-    const ScenarioTarget& target = table->all[i];
-    if (target.kind != TargetKind::Match || table->scored[i] ||
-        !Finished(target, nowMilliseconds)) {
-      continue;
-    }
+    if (!unscored(*table, i)) continue;
+    const std::string& name = table->all[i].targetName;
     Written([&](StoreConnection& db) {
-      // Whoever marks it scored first adds the points; the others find it marked.
+      // Whoever marks it first adds the points; another instance may have been first.
       StoreQuery scored(db,
                         "UPDATE targets SET scored = 1 WHERE name = $1 AND scored = 0 "
                         "RETURNING name");
-      scored.Bind(1, target.targetName);
-      if (!Changed(scored)) return 0u;
-      StoreQuery(db, MoveScoresOfCorrectVoters)
-          .Bind(1, target.targetName)
-          .Bind(2, std::int64_t{1})
-          .Run();
+      scored.Bind(1, name);
+      if (Changed(scored)) {
+        StoreQuery(db, MoveScoresOfCorrectVoters).Bind(1, name).Bind(2, std::int64_t{1}).Run();
+      }
+      // Either way the kept table was behind.
       return unsigned{TargetsChanged};
     });
   }
@@ -542,10 +563,9 @@ std::shared_ptr<const Standings> Store::MatchStandings(std::int64_t nowMilliseco
         for (const ScenarioTarget& target : KeptTargets()->all) {
           if (target.kind == TargetKind::Match) ranked.targets.push_back(target);
         }
-        ranked.rows = Reading([](StoreConnection& db) {
+        ranked.rows = Reading([&](StoreConnection& db) {
           std::vector<StandingsRow> rows;
-          StoreQuery query(db, SelectStandings);
-          query.Bind(1, static_cast<std::int64_t>(Standings::Length));
+          StoreQuery query(db, selectStandings);
           while (query.Next()) {
             std::string session = query.Text(0);
             if (rows.empty() || rows.back().sessionId != session) {

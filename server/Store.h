@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -130,6 +131,7 @@ class Store {
   const std::string votesInOrder;
   const std::string saveVote;
   const std::string targetForVote;
+  const std::string selectStandings;
   mutable ConnectionPool writers;
   mutable ConnectionPool readers;
   // Tells this instance's announcements from the others'.
@@ -138,6 +140,7 @@ class Store {
   std::atomic<std::uint64_t> targetWrites{0};
   std::atomic<std::uint64_t> rankingWrites{0};
   std::atomic<std::uint64_t> sharingWrites{0};
+  std::mutex scoring;
   mutable KeptValue<TargetTable> targets;
   mutable KeptValue<Standings> standings;
   mutable KeptValue<std::set<std::string>> notSharing;
