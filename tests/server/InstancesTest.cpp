@@ -12,6 +12,7 @@
 #include "module/common/RequestSignature.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PostgresCluster.h"
 
 namespace touchline::server::testing {
@@ -27,15 +28,7 @@ std::int64_t UnixSeconds() {
       .count();
 }
 
-// Waits (real time, bounded) for the state another instance has to come to.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+using touchline::testing::Eventually;
 
 class InstancesTest : public ::testing::Test {
  protected:

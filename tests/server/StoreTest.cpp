@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/storage/SqliteDatabase.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/TempFolder.h"
 
@@ -86,15 +87,7 @@ void ExpectCountedFromEveryVote(const Store& store) {
   EXPECT_EQ(store.CountVotes(), expected);
 }
 
-// Waits (real time, bounded) for what another instance announces.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+using touchline::testing::Eventually;
 
 enum class BackEnd { Sqlite, Postgres };
 
