@@ -72,10 +72,16 @@ void CanvasControllerPots::Start() {
 void CanvasControllerPots::Update() {
   platform::Runtime& runtime = GetRuntime();
   if (!runtime.GetInput().GetKeyUp(platform::KeyCode::Escape)) return;
-  // The back key closes the vote's confirmation window (the voting screen sees to it, after
-  // this controller in the frame) before it leaves the module.
-  const PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
-  if (card != nullptr && card->ConfirmationWindowOpen()) return;
+  // The back key closes the menu or the vote's confirmation window before it leaves the module.
+  if (HeadlineAreaPots* header = headlineArea.Get(); header != nullptr && header->isMenuOpen) {
+    header->HideMenu();
+    return;
+  }
+  if (PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
+      card != nullptr && card->ConfirmationWindowOpen()) {
+    card->OnClickConfirmationWindowCancel();
+    return;
+  }
   Quit();
 }
 

@@ -274,17 +274,13 @@ void WheelVotingScreen::HandleKeys() {
   const platform::KeyboardFocus* focus = GetRuntime().FindSystem<platform::KeyboardFocus>();
   const bool enter =
       input.GetKeyDown(KeyCode::Return) && (focus == nullptr || !focus->RingVisible());
-  const bool escape = input.GetKeyUp(KeyCode::Escape);
-  if (!left && !right && !enter && !escape) return;
+  if (!left && !right && !enter) return;
   PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime());
   if (card == nullptr) return;
+  // The window sits above the screen, so it is the one in front while it is open. The back key
+  // that closes it is the scene controller's, which knows what else may be open over it.
   if (card->ConfirmationWindowOpen()) {
-    // The window sits above the screen, so it is the one in front while it is open.
-    if (enter) {
-      card->OnClickConfirmVote();
-    } else if (escape) {
-      card->OnClickConfirmationWindowCancel();
-    }
+    if (enter) card->OnClickConfirmVote();
     return;
   }
   if (!InFront()) return;
