@@ -6,6 +6,8 @@
 #include <string>
 
 #include "module/match/ui/MatchCardView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/match_shell/ShellFixture.h"
@@ -114,6 +116,39 @@ TEST_F(ShellScreenshotTest, VotingScreenUnderTheInstructionsOnTheFirstVisit) {
   const platform::Rect left = Where("leftTab");
   ExpectNear(At(*shot, left.x + 20, left.y + 60), GoldPixel, "voting tab marked");
   ExpectNear(At(*shot, 200, 1920 - 20), DeepNavyPixel, "header bar not veiled");
+}
+
+TEST_F(ShellScreenshotTest, FocusRingOfATabStaysInsideTheHeaderAndTheCanvas) {
+  struct Case {
+    bool live;
+    const char* tab;
+    float edgeX;  // the canvas edge the tab touches
+  };
+  for (const Case c : {Case{true, "leftTab", 2}, Case{false, "rightTab", 1077}}) {
+    SCOPED_TRACE(c.tab);
+    if (c.live) {
+      ReachLiveMode();  // on Predict
+    } else {
+      ReachPostMode();  // on the results, under their title band
+    }
+    auto& focus = runtime.GetSystem<platform::KeyboardFocus>();
+    focus.ringColor = platform::Color::White();
+    const platform::Button* tab = &Get<platform::Button>(c.tab);
+    for (int i = 0; i < 20 && focus.Focused() != tab; ++i) focus.MoveFocus(false);
+    ASSERT_EQ(focus.Focused(), tab);
+    auto shot = Shot(std::string("focus-") + c.tab);
+    ASSERT_NE(shot, nullptr);
+    const platform::Rect r = Where(c.tab);
+    const Color32 white{255, 255, 255, 255};
+    ExpectNear(At(*shot, c.edgeX, r.y + r.height / 2), white, "the ring's side at the canvas edge");
+    const Color32 below = At(*shot, r.x + r.width / 2, r.y - 6);
+    EXPECT_GT(std::abs(below.r - white.r) + std::abs(below.g - white.g), 200)
+        << "the ring runs onto the screen below the header";
+    ExpectNear(At(*shot, r.x + r.width / 2, r.y + r.height + 6), white, "the ring above the tab");
+    runtime.LoadSceneNow(scenes::OutsideModule);
+    Tick();
+    runtime.GetContext().Clear();
+  }
 }
 
 }  // namespace
