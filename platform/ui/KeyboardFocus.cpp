@@ -37,8 +37,15 @@ Button* KeyboardFocus::Focused() const {
 bool KeyboardFocus::Reachable(Button& button) const {
   if (!button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
   if (button.GetComponent<RectTransform>() == nullptr) return false;
-  // The tap at its centre must land on this button, not on something drawn over it.
-  for (Object* o = runtime.GetSystem<UiSystem>().RaycastAt(Centre(button)); o; o = o->Parent()) {
+  // The tap at its centre must land on the screen (a card turned off it is out of reach), and
+  // on this button, not on something drawn over it.
+  const Vector2 centre = Centre(button);
+  const Screen& screen = runtime.GetScreen();
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(screen.width) ||
+      centre.y > static_cast<float>(screen.height)) {
+    return false;
+  }
+  for (Object* o = runtime.GetSystem<UiSystem>().RaycastAt(centre); o; o = o->Parent()) {
     for (const auto& component : o->Components()) {
       if (component->IsDestroyed() || !component->Enabled()) continue;
       if (dynamic_cast<PointerClickHandler*>(component.get())) return component.get() == &button;

@@ -58,6 +58,8 @@ TEST_F(KeyboardFocusTest, OnlyButtonsATapCouldReachAreVisited) {
   MakeButton("InDisabledGroup", 100, 100, &off);
   // A popup's veil over the left half covers "Behind".
   Panel("Veil", nullptr, 0, 600, 540, 600);
+  // Turned off the screen on a wheel: no tap lands there, though nothing covers it.
+  MakeButton("OffScreen", 1000, 1200);
 
   Focus();
   std::vector<std::string> visited;
