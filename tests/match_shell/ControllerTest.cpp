@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "module/match/data/DataFetcher.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/match/ui/RewardsDataModel.h"
 #include "module/match/ui/ServerLoadImage.h"
@@ -226,6 +227,39 @@ TEST_F(ControllerTest, ASecondConfigReadyOnlySchedulesTheCoversLiftAgain) {
   EXPECT_TRUE(Controller().IsScheduled("ForceHideBlackLoading"));
   EXPECT_EQ(rewardModels, 1);
   EXPECT_EQ(Get<ServerLoadImage>("sponsor").ImageURL(), sponsor);
+}
+
+TEST_F(ControllerTest, TheScoreIsAskedForWithTheConfigurationAndAgainForNewResultsOnly) {
+  StartScene();
+  int requests = 0;
+  DataFetcher::Instance(runtime)->FetchUserScore.Subscribe(Results(), [&] { ++requests; });
+  ConfigArrives();
+  EXPECT_EQ(requests, 1);
+  ConfigArrives();
+  EXPECT_EQ(requests, 1) << "once per visit";
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Live)}));
+  EXPECT_EQ(requests, 1) << "the first feed's results are the configuration's";
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Live)}));
+  EXPECT_EQ(requests, 1);
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Finished)}));
+  EXPECT_EQ(requests, 2) << "m2 has ended";
+}
+
+TEST_F(ControllerTest, VotingWithoutAMatchOrAnUpcomingOneSaysThereIsNothingToPredict) {
+  ReachPostMode();  // two finished matches, nothing upcoming
+  Tap("leftTab");
+  Settle();
+  ASSERT_EQ(Controller().CurrentScreen(), MotmScreen::Voting);
+  EXPECT_EQ(Group("emptyState").Alpha(), 1.0f);
+  EXPECT_EQ(Get<platform::Text>("emptyTitle").Value(), VotingScreen::NothingToPredictTitle);
+  EXPECT_EQ(Get<platform::Text>("emptyCaption").Value(), "");
+
+  // A match starts: its wheel takes the empty state's place.
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("live", MatchState::Live)}));
+  Settle();
+  EXPECT_EQ(Voting().targetName, "live");
+  EXPECT_EQ(Group("emptyState").Alpha(), 0.0f);
+  EXPECT_EQ(Group("Carousel").Alpha(), 1.0f);
 }
 
 TEST_F(ControllerTest, StartGivesTextsTheFontAndANewFanTheSharingChoice) {
