@@ -86,13 +86,6 @@ class FanVisitLoopbackTest : public ServedShellFixture<ShellFixture> {
   PlayerHighlightCard& Highlight() { return *PlayerHighlightCard::Instance(runtime); }
   MultipleWinnerView& Winners() { return Get<MultipleWinnerView>("multipleWinnerView"); }
 
-  // A key pressed in one frame and let go in the next, each long enough for a physics step.
-  void Press(KeyCode key) {
-    runtime.GetInput().PressKey(key);
-    Tick(0.03);
-    runtime.GetInput().ReleaseKey(key);
-    Tick(0.03);
-  }
   void TapAt(platform::Object& object) {
     const auto corners = object.GetComponent<platform::RectTransform>()->WorldCorners();
     const platform::Vector2 centre{(corners[0].x + corners[2].x) / 2,
