@@ -148,6 +148,7 @@ bool ReferenceServer::MakeData(std::string* error) {
     store->LoadScenario(scenario, false);
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
     clips = std::make_unique<ClipCatalog>();
+    if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;
@@ -214,10 +215,12 @@ void ReferenceServer::Stop() {
   boundSocket = -1;
   // Waits for the requests under way, while everything their handlers use is still there.
   http.reset();
+  demo.reset();
 }
 
 void ReferenceServer::Reset() {
   store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  if (demo) demo->Restart();
   log.Info("[ReferenceServer] scenario reset");
 }
 

@@ -31,6 +31,9 @@ struct ServerOptions {
   // then its connection is closed, so slow clients cannot hold the server's workers.
   std::chrono::milliseconds requestDeadline{10'000};
   std::vector<std::pair<std::string, Fault>> faults;
+  // Plays a match live from the start: kick-off a minute later, the end a few minutes after,
+  // simulated fans voting in between.
+  bool liveDemo = false;
   platform::WallClock* clock = nullptr;  // the system clock when null
   platform::Log* log = nullptr;          // silent when null
 };

@@ -90,6 +90,9 @@ void AddServerOptions(CLI::App& program, ServerOptions& options) {
                        : "needs PATH=KIND[:VALUE], got '" + text + "'";
           },
           ""));
+  program.add_flag("--live-demo", options.liveDemo,
+                   "Play a match live: kick-off a minute after the start, the end a few minutes "
+                   "later, simulated fans voting in between");
 }
 
 }  // namespace
