@@ -58,6 +58,10 @@ class ReferenceServer {
   std::optional<bool> SharingChoice(const std::string& email) const {
     return store->SharingChoice(email);
   }
+  std::optional<StoredVote> VoteOf(const std::string& targetName,
+                                   const std::string& sessionId) const {
+    return store->VoteOf(targetName, sessionId);
+  }
 
   // Requests received whose log line is not written yet. The line follows the answer, so a
   // client that has its answer may still find its request under way for a moment.
