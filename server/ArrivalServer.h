@@ -14,6 +14,7 @@
 
 #include "server/ArrivalLoop.h"
 #include "server/ClientConnection.h"
+#include "server/KeptReply.h"
 
 namespace touchline::server {
 
@@ -113,11 +114,10 @@ class ArrivalServer final : public Base {
 
   void Serve(ClientConnection& connection) {
     bool closed = false;
-    bool answered = this->process_request(connection, true, closed,
-                                          [&]([[maybe_unused]] httplib::Request& request) {
-                                            if constexpr (Secure)
-                                              request.ssl = connection.TlsSession();
-                                          });
+    bool answered = this->process_request(connection, true, closed, [&](httplib::Request& request) {
+      if constexpr (Secure) request.ssl = connection.TlsSession();
+      TakeAcceptEncoding(request);
+    });
     if (answered) connection.SetGraceful();
   }
 
