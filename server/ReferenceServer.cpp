@@ -219,8 +219,14 @@ void ReferenceServer::Stop() {
 }
 
 void ReferenceServer::Reset() {
-  store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
-  if (demo) demo->Restart();
+  auto reload = [this] {
+    store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  };
+  if (demo) {
+    demo->Restart(reload);
+  } else {
+    reload();
+  }
   log.Info("[ReferenceServer] scenario reset");
 }
 
