@@ -2,10 +2,14 @@
 // alone and while 50 clients read the targets feed and the leaderboard as fast as they can
 // (in alternating rounds);
 // the feed's and the leaderboard's latency with 200 readers at once; and the first requests of
-// 36 pictures at once against one alone. Latencies are per request, connect included.
+// 36 pictures at once against one alone. Latencies are per request, connect included. Every
+// request offers the codings the module's client offers, and the run reports the process's peak
+// memory once the loaded server has been through all of it.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,6 +50,21 @@ std::int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// What the module's HTTP client sends: libcurl offers every coding it was built to decode, in
+// this order.
+std::string ModuleAcceptEncoding() {
+  const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+  std::string offered;
+  auto offer = [&](int feature, const char* codings) {
+    if ((curl->features & feature) == 0) return;
+    offered += (offered.empty() ? "" : ", ") + std::string(codings);
+  };
+  offer(CURL_VERSION_LIBZ, "deflate, gzip");
+  offer(CURL_VERSION_BROTLI, "br");
+  offer(CURL_VERSION_ZSTD, "zstd");
+  return offered;
 }
 
 std::vector<std::string> Offered(const server::ScenarioTarget& target) {
@@ -124,6 +143,10 @@ class LoadedServer {
     httplib::Client client("127.0.0.1", running->Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
+    static const std::string acceptEncoding = ModuleAcceptEncoding();
+    client.set_default_headers({{"Accept-Encoding", acceptEncoding}});
+    // The answer's time is the server's; the module decodes on its own threads.
+    client.set_decompress(false);
     return client;
   }
 
@@ -280,6 +303,18 @@ void BM_Leaderboard_200Readers(benchmark::State& state) {
 }
 BENCHMARK(BM_Leaderboard_200Readers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The process at its fullest so far: the loaded server through every benchmark above, and the
+// clients that ran them (the picture benchmarks below start servers of their own).
+void BM_LoadedServer_PeakMemory(benchmark::State& state) {
+  if (!SharedServer()) return state.SkipWithError("the loaded server did not start");
+  for (auto _ : state) {
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LoadedServer_PeakMemory)->Iterations(1);
+
 // Distinct pictures a match screen asks for first: headshots, then team logos.
 std::vector<std::string> PicturePaths() {
   std::vector<std::string> paths;
@@ -377,8 +412,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintCounterRatio("BM_Vote_AloneAndUnderReadFlood", "flood_p99_ms",
                              "BM_Vote_AloneAndUnderReadFlood", "alone_p99_ms", 3.0);
-  reporter.PrintCounter("BM_Feed_200Readers", "p99_ms", 50.0);
+  reporter.PrintCounter("BM_Feed_200Readers", "p99_ms", 2.0);
   reporter.PrintCounter("BM_Leaderboard_200Readers", "p99_ms", 50.0);
+  reporter.PrintCounter("BM_LoadedServer_PeakMemory", "peak_rss_mb", 150.0);
   reporter.PrintCounterRatio("BM_FirstPictures_36AtOnce", "last_ms", "BM_FirstPictures_36AtOnce",
                              "first_ms", 3.0);
   // What drawing adds to the burst, beside the same burst of pictures already drawn.
