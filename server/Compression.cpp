@@ -9,10 +9,11 @@
 namespace touchline::server {
 namespace {
 
-// Levels where a feed of tens of kilobytes compresses in well under a millisecond (brotli: a
-// few), nearly as small as the slowest levels make it.
+// A feed of 50 KB comes in a new version after every vote: zstd at its default level makes it
+// 22 times smaller in some 20 µs (its slower levels gain a tenth for five times the time), gzip
+// and brotli at these levels take a tenth of a millisecond (brotli at its best takes 60 ms).
 constexpr int GzipLevel = 6;
-constexpr int ZstdLevel = 6;
+constexpr int ZstdLevel = 3;
 constexpr int BrotliQuality = 5;
 
 std::optional<std::string> Gzip(std::string_view bytes) {

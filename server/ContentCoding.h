@@ -8,8 +8,8 @@ namespace touchline::server {
 // The codings a kept body can be sent in besides its own bytes.
 enum class ContentCoding { Zstd, Gzip, Brotli };
 
-// Cheapest first, to make and to read: zstd and gzip take a fraction of a millisecond for a
-// feed where brotli, at the quality that pays for it, takes tens.
+// Cheapest first: zstd makes and reads a feed several times faster than gzip; brotli comes
+// last, as what it saves beyond them costs it ever more time to make.
 inline constexpr std::array<ContentCoding, 3> CodingsByCost{
     ContentCoding::Zstd, ContentCoding::Gzip, ContentCoding::Brotli};
 
