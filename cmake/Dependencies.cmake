@@ -16,6 +16,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
+# The reference server's store for several instances.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(TOUCHLINE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

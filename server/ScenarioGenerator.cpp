@@ -239,6 +239,7 @@ Scenario GenerateScenario(std::uint32_t seed, std::int64_t nowSeconds) {
   Dice dice(seed);
   std::vector<Player> squad = MakeSquad(dice);
   Scenario scenario;
+  scenario.seed = seed;
 
   int index = 0;
   for (; index < FinishedMatches; ++index) {
