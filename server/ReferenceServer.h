@@ -52,6 +52,8 @@ class ReferenceServer {
 
   // Faults by full request path, e.g. "/files/targets.json".
   void SetFault(const std::string& path, const Fault& fault) { faults.Set(path, fault); }
+  // Whole requests a delay fault holds back right now.
+  std::size_t RequestsHeld() const { return http ? heldCount() : 0; }
   void ClearFaults() { faults.Clear(); }
   // A fresh scenario relative to now; votes and sharing choices are forgotten.
   void Reset();
@@ -103,6 +105,7 @@ class ReferenceServer {
   std::unique_ptr<httplib::Server> http;
   // Lets the arrival loops accept beside the library's accept loop.
   std::function<void()> acceptAlongside;
+  std::function<std::size_t()> heldCount;
   std::thread listener;
 
   mutable std::mutex timingMutex;
