@@ -1,6 +1,8 @@
 #include "server/ArrivalLoop.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -24,10 +26,22 @@ constexpr int AcceptBatch = 16;
 // How long the listener rests when the process is out of descriptors or memory.
 constexpr auto ListenerRest = std::chrono::milliseconds(100);
 
+// The library writes an answer's head and body apart. On a connection kept open, Nagle's rule
+// would hold the body back until the client acknowledges the head, which it delays in turn
+// (40 ms on Linux): answers go out as they are written.
+void SendAtOnce(int socket) {
+  const int yes = 1;
+  ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // not TCP: nothing to do
+}
+
 }  // namespace
 
-ArrivalLoop::ArrivalLoop(Limits arrivalLimits, Ready whenReady, Expired whenExpired)
-    : limits(arrivalLimits), ready(std::move(whenReady)), expired(std::move(whenExpired)) {
+ArrivalLoop::ArrivalLoop(Limits arrivalLimits, Ready whenReady, Expired whenExpired,
+                         std::atomic<std::size_t>& openConnections)
+    : limits(arrivalLimits),
+      ready(std::move(whenReady)),
+      expired(std::move(whenExpired)),
+      open(openConnections) {
   poller = ::epoll_create1(EPOLL_CLOEXEC);
   wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event event{};
@@ -49,12 +63,28 @@ ArrivalLoop::~ArrivalLoop() {
 
 void ArrivalLoop::Add(int socket, SSL* tls) {
   ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+  SendAtOnce(socket);
   auto connection = std::make_shared<ClientConnection>(
-      socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout);
+      socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout, &open);
   {
     std::lock_guard lock(addedMutex);
     if (stopping) return;
-    added.push_back(std::move(connection));
+    added.push_back({std::move(connection), false});
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = ::write(wake, &one, sizeof one);
+}
+
+void ArrivalLoop::Resume(std::shared_ptr<ClientConnection> connection) {
+  connection->NextRequest();
+  // Bytes of the next request already there: it is arriving. Otherwise the connection rests.
+  const bool resting = connection->Received().empty();
+  connection->SetDeadline(ClientConnection::Clock::now() +
+                          (resting ? limits.idleTimeout : limits.deadline));
+  {
+    std::lock_guard lock(addedMutex);
+    if (stopping) return;
+    added.push_back({std::move(connection), resting});
   }
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t written = ::write(wake, &one, sizeof one);
@@ -124,7 +154,7 @@ void ArrivalLoop::Run() {
 }
 
 void ArrivalLoop::TakeAdded() {
-  std::vector<std::shared_ptr<ClientConnection>> taken;
+  std::vector<Added> taken;
   int newListener = -1;
   {
     std::lock_guard lock(addedMutex);
@@ -144,7 +174,7 @@ void ArrivalLoop::TakeAdded() {
       ::close(newListener);
     }
   }
-  for (std::shared_ptr<ClientConnection>& connection : taken) Register(std::move(connection));
+  for (Added& next : taken) Register(std::move(next.connection), next.resting);
 }
 
 void ArrivalLoop::Accept() {
@@ -181,6 +211,7 @@ void ArrivalLoop::Accept() {
           continue;  // an error of that one connection
       }
     }
+    SendAtOnce(socket);
     SSL* tls = nullptr;
     if (openSession) {
       tls = openSession(socket);
@@ -189,20 +220,28 @@ void ArrivalLoop::Accept() {
         continue;
       }
     }
-    Register(std::make_shared<ClientConnection>(
-        socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout));
+    Register(std::make_shared<ClientConnection>(socket, tls,
+                                                ClientConnection::Clock::now() + limits.deadline,
+                                                limits.writeTimeout, &open),
+             false);
   }
 }
 
-void ArrivalLoop::Register(std::shared_ptr<ClientConnection> connection) {
+void ArrivalLoop::Register(std::shared_ptr<ClientConnection> connection, bool resting) {
   const int socket = connection->Socket();
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.fd = socket;
   if (::epoll_ctl(poller, EPOLL_CTL_ADD, socket, &event) != 0) return;  // closes it
   deadlines.emplace(connection->Deadline(), socket);
-  arrivals.emplace(socket, Arrival{std::move(connection),
-                                   RequestFraming(limits.maxHeadBytes, limits.maxBodyBytes)});
+  Arrival& arrival =
+      arrivals
+          .emplace(socket, Arrival{std::move(connection),
+                                   RequestFraming(limits.maxHeadBytes, limits.maxBodyBytes), false,
+                                   resting})
+          .first->second;
+  // A client may send its next request before the answer to the one before: it came along.
+  if (!resting && !arrival.connection->Received().empty() && !Frame(socket, arrival)) return;
   // The request has mostly come with the connection: no need to wait for the poller to say so.
   OnEvent(socket);
 }
@@ -229,16 +268,24 @@ bool ArrivalLoop::Receive(int socket, Arrival& arrival) {
     Watch(socket, wantsWrite);
     return false;
   }
-  switch (arrival.framing.Scan(arrival.connection->Received())) {
+  // The next request on a kept connection has its deadline from its first byte.
+  if (arrival.resting) {
+    arrival.resting = false;
+    Rearm(socket, arrival, ClientConnection::Clock::now() + limits.deadline);
+  }
+  return Frame(socket, arrival);
+}
+
+bool ArrivalLoop::Frame(int socket, Arrival& arrival) {
+  const RequestFraming::State state = arrival.framing.Scan(arrival.connection->Received());
+  switch (state) {
     case RequestFraming::State::Incomplete:
       Watch(socket, false);
       return true;
     case RequestFraming::State::Complete:
     case RequestFraming::State::Refused:
-      HandOver(socket, false);
-      return false;
     case RequestFraming::State::AwaitsContinue:
-      HandOver(socket, true);
+      HandOver(socket, state);
       return false;
   }
   return false;
@@ -262,11 +309,22 @@ void ArrivalLoop::Close(int socket) {
   arrivals.erase(found);
 }
 
-void ArrivalLoop::HandOver(int socket, bool readsBeyondReceived) {
+void ArrivalLoop::Rearm(int socket, Arrival& arrival,
+                        ClientConnection::Clock::time_point deadline) {
+  deadlines.erase({arrival.connection->Deadline(), socket});
+  arrival.connection->SetDeadline(deadline);
+  deadlines.emplace(deadline, socket);
+}
+
+void ArrivalLoop::HandOver(int socket, RequestFraming::State state) {
   auto found = arrivals.find(socket);
   std::shared_ptr<ClientConnection> connection = found->second.connection;
+  // Only a request whose every byte is gathered has a known end; the library reads the body
+  // of one that waits for "100 Continue" itself.
+  const bool complete = state == RequestFraming::State::Complete;
+  connection->SetRequestEnd(complete ? found->second.framing.End() : 0);
+  connection->SetReadsBeyondReceived(state == RequestFraming::State::AwaitsContinue);
   Close(socket);
-  connection->SetReadsBeyondReceived(readsBeyondReceived);
   ready(std::move(connection));
 }
 
@@ -280,12 +338,18 @@ int ArrivalLoop::SweepExpired() {
     listenerResting = false;
   }
   std::vector<int> late;
+  std::size_t lateRequests = 0;
   while (!deadlines.empty() && deadlines.begin()->first <= now) {
-    late.push_back(deadlines.begin()->second);
+    const int socket = deadlines.begin()->second;
+    late.push_back(socket);
     deadlines.erase(deadlines.begin());
+    // A kept connection at the end of its rest is no request that came late.
+    if (auto found = arrivals.find(socket); found != arrivals.end() && !found->second.resting) {
+      ++lateRequests;
+    }
   }
   // Told before the sockets close, so that whoever sees a close can find it logged.
-  if (!late.empty()) expired(late.size());
+  if (lateRequests > 0) expired(lateRequests);
   for (int socket : late) Close(socket);
   if (deadlines.empty() && !listenerResting) return -1;
   auto next = listenerResting ? listenerRestsUntil : deadlines.begin()->first;

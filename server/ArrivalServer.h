@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -23,9 +24,10 @@ namespace touchline::server {
 
 // The library's server (plain or TLS) with its connections taken over once accepted: an
 // ArrivalLoop gathers each request, and only a whole one takes a worker, once it is no longer
-// held back. The library still listens, parses, routes and answers; one request per
-// connection. With AcceptAlongside the arrival loops also accept on listening sockets of their
-// own.
+// held back. The library still listens, parses, routes and answers. An answered connection
+// goes back to a loop to rest until its next request, so a connection kept open costs a socket
+// and no worker; while more than `keptConnections` are open, answers close theirs instead.
+// With AcceptAlongside the arrival loops also accept on listening sockets of their own.
 template <typename Base>
 class ArrivalServer final : public Base {
  public:
@@ -33,17 +35,22 @@ class ArrivalServer final : public Base {
   using HoldFor = std::function<std::chrono::milliseconds(const std::string& path)>;
 
   template <typename... BaseArguments>
-  ArrivalServer(ArrivalLoop::Limits limits, std::size_t workers, ArrivalLoop::Expired expired,
-                BaseArguments&&... arguments)
+  ArrivalServer(ArrivalLoop::Limits limits, std::size_t workers, std::size_t keptConnections,
+                ArrivalLoop::Expired expired, BaseArguments&&... arguments)
       : Base(std::forward<BaseArguments>(arguments)...),
+        keptConnections(keptConnections),
         pool(workers),
         held(
             [this](std::shared_ptr<ClientConnection> connection) { Work(std::move(connection)); }) {
+    // What the answers' Keep-Alive header tells the client.
+    this->set_keep_alive_timeout(
+        std::max<time_t>(1, std::chrono::ceil<std::chrono::seconds>(limits.idleTimeout).count()));
+    this->set_keep_alive_max_count(RequestsPerConnection);
     for (std::size_t i = 0; i < ArrivalThreads; ++i) {
       loops.push_back(std::make_unique<ArrivalLoop>(
           limits,
           [this](std::shared_ptr<ClientConnection> connection) { Arrived(std::move(connection)); },
-          expired));
+          expired, open));
     }
     // The accept loop hands each socket straight to an arrival loop: no worker is needed yet.
     this->new_task_queue = [] { return new InlineTaskQueue; };
@@ -70,9 +77,9 @@ class ArrivalServer final : public Base {
         if (own >= 0) ::close(own);
         return false;
       }
-      ArrivalLoop::OpenSession open;
-      if constexpr (Secure) open = [this](int socket) { return OpenTls(socket); };
-      loop->AcceptOn(own, std::move(open));
+      ArrivalLoop::OpenSession startTls;
+      if constexpr (Secure) startTls = [this](int socket) { return OpenTls(socket); };
+      loop->AcceptOn(own, std::move(startTls));
     }
     return true;
   }
@@ -99,6 +106,8 @@ class ArrivalServer final : public Base {
   };
 
   static constexpr bool Secure = std::is_base_of_v<httplib::SSLServer, Base>;
+  // Then the connection is closed, so that clients spread again over the instances in turn.
+  static constexpr std::size_t RequestsPerConnection = 1000;
   // A few, so that a burst of connections (or TLS handshakes) is gathered side by side.
   static constexpr std::size_t ArrivalThreads = 4;
 
@@ -138,18 +147,32 @@ class ArrivalServer final : public Base {
   }
 
   void Work(std::shared_ptr<ClientConnection> connection) {
-    pool.enqueue([this, connection] { Serve(*connection); });
+    pool.enqueue([this, connection]() mutable { Serve(std::move(connection)); });
   }
 
-  void Serve(ClientConnection& connection) {
+  void Serve(std::shared_ptr<ClientConnection> connection) {
+    const bool mayKeep = connection->RequestEnd() > 0 &&
+                         connection->Answered() + 1 < RequestsPerConnection &&
+                         open.load() <= keptConnections;
     bool closed = false;
-    bool answered = this->process_request(connection, true, closed, [&](httplib::Request& request) {
-      if constexpr (Secure) request.ssl = connection.TlsSession();
-      TakeAcceptEncoding(request);
-    });
-    if (answered) connection.SetGraceful();
+    const bool answered =
+        this->process_request(*connection, !mayKeep, closed, [&](httplib::Request& request) {
+          if constexpr (Secure) request.ssl = connection->TlsSession();
+          TakeAcceptEncoding(request);
+        });
+    // Even a failed answer sends what it wrote, as a dropped or cut-short one should.
+    if (!connection->Flush() || !answered) return;
+    connection->SetGraceful();
+    // The library read exactly the request, so the next one starts where it stopped; anything
+    // else (a body it refused half read, a client that asked to close) ends the connection.
+    if (!mayKeep || closed || !connection->ReadExactlyTheRequest()) return;
+    ArrivalLoop& loop = *loops[static_cast<std::size_t>(connection->Socket()) % loops.size()];
+    loop.Resume(std::move(connection));
   }
 
+  const std::size_t keptConnections;
+  // Declared before whatever holds connections, so that it outlives every one counted here.
+  std::atomic<std::size_t> open{0};
   httplib::ThreadPool pool;
   HoldFor holding;
   HeldRequests held;

@@ -23,6 +23,10 @@ constexpr ssize_t NeedsWritable = -3;
 // Bytes read in one go while a request arrives, so that one fast client cannot keep the
 // arrival loop from the others.
 constexpr std::size_t ReceiveSlice = 64 * 1024;
+// What a resting connection's buffer may keep.
+constexpr std::size_t RestingBuffer = 4 * 1024;
+// An answer's bytes gathered before they go out: the head and a compressed feed fit.
+constexpr std::size_t SendBuffer = 32 * 1024;
 
 void AddressText(const sockaddr_storage& address, std::string& ip, int& port) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -41,10 +45,15 @@ void AddressText(const sockaddr_storage& address, std::string& ip, int& port) {
 }  // namespace
 
 ClientConnection::ClientConnection(int socket, SSL* session, Clock::time_point arrivalDeadline,
-                                   std::chrono::milliseconds timeout)
-    : fd(socket), tls(session), deadline(arrivalDeadline), writeTimeout(timeout) {}
+                                   std::chrono::milliseconds timeout,
+                                   std::atomic<std::size_t>* openCount)
+    : fd(socket), tls(session), open(openCount), deadline(arrivalDeadline), writeTimeout(timeout) {
+  if (open != nullptr) open->fetch_add(1);
+}
 
 ClientConnection::~ClientConnection() {
+  // No longer counted by the time its peer can see it close.
+  if (open != nullptr) open->fetch_sub(1);
   if (tls != nullptr) {
     if (graceful && handshakeDone) SSL_shutdown(tls);
     SSL_free(tls);
@@ -56,6 +65,16 @@ ClientConnection::~ClientConnection() {
   for (int round = 0; round < 16 && ::recv(fd, discard, sizeof discard, 0) > 0; ++round) {
   }
   ::close(fd);
+}
+
+void ClientConnection::NextRequest() {
+  received.erase(0, served);
+  // A connection may rest a long while; a large request's buffer need not rest with it.
+  if (received.capacity() > RestingBuffer) received.shrink_to_fit();
+  served = 0;
+  requestEnd = 0;
+  readsBeyondReceived = false;
+  ++answered;
 }
 
 long ClientConnection::ReceiveAvailable(bool& wantsWrite) {
@@ -135,7 +154,7 @@ bool ClientConnection::is_readable() const {
 }
 
 bool ClientConnection::is_writable() const {
-  return Wait(POLLOUT, Clock::now() + writeTimeout);
+  return unsent.size() < SendBuffer || Wait(POLLOUT, Clock::now() + writeTimeout);
 }
 
 ssize_t ClientConnection::read(char* ptr, size_t size) {
@@ -155,6 +174,26 @@ ssize_t ClientConnection::read(char* ptr, size_t size) {
 }
 
 ssize_t ClientConnection::write(const char* ptr, size_t size) {
+  // A request whose body is still to come may be waiting for "100 Continue": nothing is held.
+  if (readsBeyondReceived) return Send(ptr, size);
+  if (unsent.size() + size > SendBuffer && !Flush()) return -1;
+  if (size > SendBuffer) return Send(ptr, size);
+  unsent.append(ptr, size);
+  return static_cast<ssize_t>(size);
+}
+
+bool ClientConnection::Flush() {
+  std::size_t sent = 0;
+  while (sent < unsent.size()) {
+    const ssize_t count = Send(unsent.data() + sent, unsent.size() - sent);
+    if (count <= 0) return false;
+    sent += static_cast<std::size_t>(count);
+  }
+  unsent.clear();
+  return true;
+}
+
+ssize_t ClientConnection::Send(const char* ptr, size_t size) {
   const Clock::time_point until = Clock::now() + writeTimeout;
   for (;;) {
     short waitFor = POLLOUT;

@@ -1,5 +1,6 @@
 #include "server/ReferenceServer.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <httplib.h>
@@ -28,6 +29,14 @@ constexpr std::size_t MaxRequestBody = 64 * 1024;
 // threads would mean more memory, not more answers.
 std::size_t WorkerThreads() {
   return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 8, 64);
+}
+// Each connection kept open between requests holds a descriptor: at most half of what the
+// process may open, so that new connections can still be taken.
+std::size_t KeptConnections(const ServerOptions& options) {
+  if (options.keptConnections > 0) return options.keptConnections;
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 4096;
+  return std::clamp<std::size_t>(files.rlim_cur / 2, 16, 4096);
 }
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
@@ -89,6 +98,7 @@ bool ReferenceServer::Bind(std::string* error) {
   bool tls = options.tlsCert.has_value();
   ArrivalLoop::Limits limits;
   limits.deadline = options.requestDeadline;
+  limits.idleTimeout = options.idleTimeout;
   limits.maxBodyBytes = MaxRequestBody;
   auto expired = [this, seconds = std::chrono::duration<double>(options.requestDeadline).count()](
                      std::size_t count) {
@@ -103,7 +113,8 @@ bool ReferenceServer::Bind(std::string* error) {
   try {
     if (tls) {
       auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
-          limits, WorkerThreads(), expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+          limits, WorkerThreads(), KeptConnections(options), expired, options.tlsCert->c_str(),
+          options.tlsKey->c_str());
       if (!secure->is_valid()) {
         *error = "cannot load the TLS certificate or key";
         return false;
@@ -113,8 +124,8 @@ bool ReferenceServer::Bind(std::string* error) {
       acceptAlongside = [server = secure.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(secure);
     } else {
-      auto plain =
-          std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads(), expired);
+      auto plain = std::make_unique<ArrivalServer<httplib::Server>>(
+          limits, WorkerThreads(), KeptConnections(options), expired);
       plain->HoldBy(holdFor);
       heldCount = [server = plain.get()] { return server->Held(); };
       acceptAlongside = [server = plain.get()] { server->AcceptAlongside(ListenBacklog); };

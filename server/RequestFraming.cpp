@@ -81,6 +81,18 @@ RequestFraming::State RequestFraming::Scan(std::string_view received) {
   return state = ScanChunks(received);
 }
 
+std::size_t RequestFraming::End() const {
+  switch (body) {
+    case Body::None:
+      return headEnd;
+    case Body::Length:
+      return headEnd + contentLength;
+    case Body::Chunked:
+      return position;
+  }
+  return headEnd;
+}
+
 RequestFraming::State RequestFraming::ScanHead(std::string_view head) {
   bool lengthSeen = false;
   bool chunked = false;

@@ -27,6 +27,9 @@ class RequestFraming {
 
   // `received` is everything received on the connection so far (it only ever grows).
   State Scan(std::string_view received);
+  // Once Complete: how many of the received bytes the request takes; what follows is the next
+  // one's.
+  std::size_t End() const;
 
  private:
   enum class Body { None, Length, Chunked };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +38,11 @@ struct ServerOptions {
   // How long a client may take to send a whole request (head and body) after connecting;
   // then its connection is closed, so slow clients cannot hold the server's workers.
   std::chrono::milliseconds requestDeadline{10'000};
+  // How long a connection kept open after an answer may rest before its next request begins.
+  std::chrono::milliseconds idleTimeout{5'000};
+  // While this many connections are open (arriving or resting), answers close theirs; 0 for
+  // half of the descriptors the process may open.
+  std::size_t keptConnections = 0;
   std::vector<std::pair<std::string, Fault>> faults;
   // Plays a match live from the start: kick-off a minute later, the end a few minutes after,
   // simulated fans voting in between.

@@ -4,7 +4,9 @@
 // as they can (in alternating rounds); the feed's and the leaderboard's latency with 200
 // readers at once (600 for three instances); with 360,000 votes, the first leaderboard read
 // after each write. And the first requests of 36 pictures at once against one alone.
-// Latencies are per request, connect included. Clients spread over the instances in turn.
+// Latencies are per request; each client keeps its connection open between requests, as the
+// module's libcurl does, so its first request includes the connect. Clients spread over the
+// instances in turn.
 // The PostgreSQL cluster is private to the run and syncs every commit to disk. Every request
 // offers the codings the module's client offers; after the SQLite server's runs, the process's
 // peak memory.
@@ -185,6 +187,7 @@ class LoadedServer {
     httplib::Client client("127.0.0.1", instance.Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
+    client.set_keep_alive(true);
     static const std::string acceptEncoding = ModuleAcceptEncoding();
     client.set_default_headers({{"Accept-Encoding", acceptEncoding}});
     // The answer's time is the server's; the module decodes on its own threads.

@@ -1,73 +1,18 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "tests/server/RawClient.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/TestCertificate.h"
 
 namespace touchline::server::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The longest a test waits for the server; far above any deadline it sets.
-constexpr auto Bound = std::chrono::seconds(20);
+using Clock = RawClient::Clock;
+constexpr auto Bound = RawClient::Bound;
 constexpr std::string_view PartialHead = "GET /files/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-";
-
-// A client on a bare socket, so that it can send a request as slowly as it likes.
-class RawClient {
- public:
-  explicit RawClient(int port) : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { ::close(socket); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  bool Connected() const { return connected; }
-  bool Send(std::string_view bytes) {
-    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
-  }
-  // Waits up to `wait` for the server to answer or close; false when it did neither. Whatever
-  // it sent is added to `answer`; `closed` tells whether it has closed.
-  bool Await(std::chrono::milliseconds wait) {
-    pollfd entry{socket, POLLIN, 0};
-    if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return false;
-    char buffer[4096];
-    ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
-    if (count > 0) {
-      answer.append(buffer, static_cast<std::size_t>(count));
-    } else {
-      closed = true;
-    }
-    return true;
-  }
-  // Reads until the server closes, within the bound.
-  bool AwaitClose() {
-    const auto limit = Clock::now() + Bound;
-    while (!closed && Clock::now() < limit) Await(std::chrono::milliseconds(100));
-    return closed;
-  }
-
-  std::string answer;
-  bool closed = false;
-
- private:
-  int socket;
-  bool connected = false;
-};
 
 class SlowClientTest : public ServerTest {
  public:
@@ -127,7 +72,7 @@ TEST_F(SlowClientTest, RequestSentInPiecesBeforeTheDeadlineIsAnswered) {
         EXPECT_FALSE(client.Await(std::chrono::milliseconds(30))) << c.what << ": answered early";
       }
     }
-    EXPECT_TRUE(client.AwaitClose()) << c.what;
+    EXPECT_TRUE(client.AwaitAnswers()) << c.what;
     EXPECT_TRUE(client.answer.starts_with("HTTP/1.1 200")) << c.what << ": " << client.answer;
   }
 }
@@ -165,7 +110,7 @@ TEST_F(SlowClientTest, ConnectionsAtOnceAreAllAnsweredAndNoneIsTakenAfterTheStop
   }
   for (auto& client : clients) ASSERT_TRUE(client->Send(Request));
   for (std::size_t i = 0; i < clients.size(); ++i) {
-    ASSERT_TRUE(clients[i]->AwaitClose()) << i;
+    ASSERT_TRUE(clients[i]->AwaitAnswers()) << i;
     EXPECT_TRUE(clients[i]->answer.starts_with("HTTP/1.1 200")) << i << ": " << clients[i]->answer;
   }
 
