@@ -40,6 +40,7 @@ class ArrivalServer final : public Base {
       : Base(std::forward<BaseArguments>(arguments)...),
         keptConnections(keptConnections),
         pool(workers),
+        writePool(WriteWorkers),
         held(
             [this](std::shared_ptr<ClientConnection> connection) { Work(std::move(connection)); }) {
     // What the answers' Keep-Alive header tells the client.
@@ -96,6 +97,7 @@ class ArrivalServer final : public Base {
     for (auto& loop : loops) loop->Stop();
     held.Stop();
     pool.shutdown();
+    writePool.shutdown();
   }
 
  private:
@@ -108,6 +110,8 @@ class ArrivalServer final : public Base {
   static constexpr bool Secure = std::is_base_of_v<httplib::SSLServer, Base>;
   // Then the connection is closed, so that clients spread again over the instances in turn.
   static constexpr std::size_t RequestsPerConnection = 1000;
+  // A few: writes are short and the store takes a few at a time.
+  static constexpr std::size_t WriteWorkers = 4;
   // A few, so that a burst of connections (or TLS handshakes) is gathered side by side.
   static constexpr std::size_t ArrivalThreads = 4;
 
@@ -147,7 +151,12 @@ class ArrivalServer final : public Base {
   }
 
   void Work(std::shared_ptr<ClientConnection> connection) {
-    pool.enqueue([this, connection]() mutable { Serve(std::move(connection)); });
+    // Reads may all wait for one document to be made again after a write; the writes that
+    // follow have workers of their own, so that they never queue behind those reads.
+    const std::string_view head = connection->Received();
+    httplib::ThreadPool& lane =
+        head.starts_with("GET ") || head.starts_with("HEAD ") ? pool : writePool;
+    lane.enqueue([this, connection]() mutable { Serve(std::move(connection)); });
   }
 
   void Serve(std::shared_ptr<ClientConnection> connection) {
@@ -174,6 +183,7 @@ class ArrivalServer final : public Base {
   // Declared before whatever holds connections, so that it outlives every one counted here.
   std::atomic<std::size_t> open{0};
   httplib::ThreadPool pool;
+  httplib::ThreadPool writePool;
   HoldFor holding;
   HeldRequests held;
   std::vector<std::unique_ptr<ArrivalLoop>> loops;

@@ -115,10 +115,10 @@ Store::Store(const std::string& databaseUrl)
     : database(StoreDatabase::Open(databaseUrl)),
       dialect(database->Dialect()),
       votesInOrder(std::string(SelectVotes) + "ORDER BY first_ms, " + VoteOrderColumn(dialect)),
-      saveVote(std::string(SaveVoteFormat) + VoteOrderColumn(dialect)),
-      // Scoring the target waits for the votes on it under way, and the other way round.
-      targetForVote(std::string("SELECT kind, scored FROM targets WHERE name = $1") +
-                    (dialect == StoreDialect::Postgres ? " FOR SHARE" : "")),
+      saveVote(dialect == StoreDialect::Postgres
+                   ? std::string("SELECT ") + SaveVoteFunction +
+                         "($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+                   : std::string(SaveVoteFormat) + VoteOrderColumn(dialect)),
       selectStandings(SelectStandings(dialect)),
       writers(*database, database->Writers()),
       readers(*database, database->Readers()),
@@ -145,17 +145,12 @@ bool Store::Check(const std::filesystem::path& folder, std::string* error) {
   return Check(StoreDatabase::UrlInFolder(folder), error);
 }
 
-template <typename Write>
-void Store::Written(Write write) {
+template <typename Call>
+auto Store::OnWriter(Call call) {
   for (int attempt = 1;; ++attempt) {
     ConnectionPool::Lease lease = writers.Take();
     try {
-      StoreTransaction transaction(*lease, Transaction::Write);
-      const unsigned changes = write(*lease);
-      if (changes != 0) Announce(*lease, changes);
-      transaction.Commit();
-      Count(changes);
-      return;
+      return call(*lease);
     } catch (const StoreConflict&) {
       if (attempt >= Attempts) throw;
     } catch (const StoreUnavailable&) {
@@ -164,6 +159,17 @@ void Store::Written(Write write) {
       if (!lease.Reused() || attempt >= Attempts) throw;
     }
   }
+}
+
+template <typename Write>
+void Store::Written(Write write) {
+  OnWriter([&](StoreConnection& db) {
+    StoreTransaction transaction(db, Transaction::Write);
+    const unsigned changes = write(db);
+    if (changes != 0) Announce(db, changes);
+    transaction.Commit();
+    Count(changes);
+  });
 }
 
 template <typename Read>
@@ -178,11 +184,15 @@ auto Store::Reading(Read read) const {
   }
 }
 
+std::string Store::Announcement(unsigned changes) const {
+  return instance + ":" + std::to_string(changes);
+}
+
 void Store::Announce(StoreConnection& db, unsigned changes) {
   if (dialect != StoreDialect::Postgres) return;
   StoreQuery(db, "SELECT pg_notify($1, $2)")
       .Bind(1, std::string_view(Channel))
-      .Bind(2, instance + ":" + std::to_string(changes))
+      .Bind(2, Announcement(changes))
       .Run();
 }
 
@@ -441,12 +451,34 @@ void Store::SetCorrect(const std::string& targetName, const std::vector<std::str
 }
 
 VoteOutcome Store::SaveVote(const StoredVote& vote, std::int64_t nowMilliseconds) {
+  if (dialect == StoreDialect::Postgres) {
+    // One statement, committed on its own: a round trip where the steps below take nine.
+    const bool stored = OnWriter([&](StoreConnection& db) {
+      StoreQuery save(db, saveVote);
+      save.Bind(1, vote.targetName)
+          .Bind(2, vote.sessionId)
+          .Bind(3, vote.userName)
+          .Bind(4, vote.userEmail)
+          .Bind(5, vote.response)
+          .Bind(6, std::int64_t{vote.valid})
+          .Bind(7, nowMilliseconds)
+          .Bind(8, vote.ts)
+          .Bind(9, std::string_view(Channel))
+          .Bind(10, Announcement(VotesChanged));
+      const bool saved = save.Next() && save.Int(0) != 0;
+      save.Run();
+      return saved;
+    });
+    if (!stored) return VoteOutcome::Superseded;
+    Count(VotesChanged);
+    return VoteOutcome::Stored;
+  }
   VoteOutcome outcome = VoteOutcome::Stored;
   Written([&](StoreConnection& db) -> unsigned {
     bool match = false;
     bool scored = false;
     {
-      StoreQuery target(db, targetForVote);
+      StoreQuery target(db, "SELECT kind, scored FROM targets WHERE name = $1");
       target.Bind(1, vote.targetName);
       if (target.Next()) {
         match = target.Int(0) == MatchKind;

@@ -112,11 +112,17 @@ class Store {
 
   // Runs `write(connection)` in a write transaction; it returns what it changed (0: nothing),
   // which is announced with the commit and counted once committed.
+  // Runs `call(connection)` on a write connection, again on another where the database undid
+  // it to break a conflict or where a connection that had waited in the pool was lost.
+  template <typename Call>
+  auto OnWriter(Call call);
   template <typename Write>
   void Written(Write write);
   template <typename Read>
   auto Reading(Read read) const;
   void Announce(StoreConnection& db, unsigned changes);
+  // What a write announces to the other instances.
+  std::string Announcement(unsigned changes) const;
   void Count(unsigned changes);
   void Heard(std::string_view payload);
   void Load(StoreConnection& db, const Scenario& scenario, bool forgetUsers);
@@ -129,8 +135,8 @@ class Store {
   const StoreDialect dialect;
   // The SQL that differs between the back ends.
   const std::string votesInOrder;
+  // SQLite: the vote's upsert; PostgreSQL: the whole vote, through the schema's function.
   const std::string saveVote;
-  const std::string targetForVote;
   const std::string selectStandings;
   mutable ConnectionPool writers;
   mutable ConnectionPool readers;

@@ -93,6 +93,97 @@ CREATE TABLE player_emails(
 CREATE TABLE scenario(id INTEGER PRIMARY KEY CHECK (id = 1), seed BIGINT NOT NULL);
 )sql";
 
+// A vote in one statement, so that it costs one round trip and its own commit: what the store
+// does for SQLite in several (see Store::SaveVote), here in the database. Rows are taken in the
+// same order (counts and e-mails by the bytes of their keys), so two votes never deadlock.
+constexpr const char* PostgresSaveVote = R"sql(
+CREATE OR REPLACE FUNCTION touchline_save_vote(
+  vote_target TEXT, vote_session TEXT, vote_name TEXT, vote_email TEXT, vote_response TEXT,
+  vote_valid INTEGER, now_ms BIGINT, vote_ts BIGINT, channel TEXT, notice TEXT)
+RETURNS INTEGER LANGUAGE plpgsql AS $$
+DECLARE
+  target_kind INTEGER;
+  target_scored INTEGER;
+  old_response TEXT;
+  old_email TEXT;
+  first_at BIGINT;
+  first_order BIGINT;
+  points BIGINT := 0;
+BEGIN
+  -- Scoring the target waits for the votes on it under way, and the other way round.
+  SELECT kind, scored INTO target_kind, target_scored FROM targets WHERE name = vote_target
+    FOR SHARE;
+  -- Replaced only by a vote signed as late or later; the row remembers what it replaced.
+  INSERT INTO votes(target, session_id, user_name, user_email, response, valid, seeded,
+    first_ms, updated_ms, ts, replaced_response, replaced_email)
+  VALUES(vote_target, vote_session, vote_name, vote_email, vote_response, vote_valid, 0,
+    now_ms, now_ms, vote_ts, NULL, NULL)
+  ON CONFLICT(target, session_id) DO UPDATE SET user_name = excluded.user_name,
+    user_email = excluded.user_email, response = excluded.response, valid = excluded.valid,
+    seeded = 0, updated_ms = excluded.updated_ms, ts = excluded.ts,
+    replaced_response = votes.response, replaced_email = votes.user_email
+  WHERE votes.ts <= excluded.ts
+  RETURNING replaced_response, replaced_email, first_ms, seq
+    INTO old_response, old_email, first_at, first_order;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+
+  IF old_response IS NULL OR old_response <> vote_response THEN
+    IF old_response IS NOT NULL AND old_response COLLATE "C" < vote_response COLLATE "C" THEN
+      IF old_response <> '' THEN
+        UPDATE vote_counts SET votes = votes - 1
+          WHERE target = vote_target AND response = old_response;
+      END IF;
+    END IF;
+    IF vote_response <> '' THEN
+      INSERT INTO vote_counts(target, response, votes) VALUES(vote_target, vote_response, 1)
+        ON CONFLICT(target, response) DO UPDATE SET votes = vote_counts.votes + 1;
+    END IF;
+    IF old_response IS NOT NULL AND old_response <> '' AND
+        NOT old_response COLLATE "C" < vote_response COLLATE "C" THEN
+      UPDATE vote_counts SET votes = votes - 1
+        WHERE target = vote_target AND response = old_response;
+    END IF;
+  END IF;
+
+  IF target_kind IS DISTINCT FROM 0 THEN
+    PERFORM pg_notify(channel, notice);
+    RETURN 1;
+  END IF;
+  IF target_scored <> 0 THEN
+    SELECT COALESCE(SUM(CASE WHEN response = vote_response THEN 1 ELSE 0 END), 0) -
+      COALESCE(SUM(CASE WHEN response = old_response THEN 1 ELSE 0 END), 0)
+      INTO points FROM responses WHERE target = vote_target AND correct = 1;
+  END IF;
+  INSERT INTO players(session_id, user_name, score, first_ms, first_seq)
+    VALUES(vote_session, vote_name, points, first_at, first_order)
+    ON CONFLICT(session_id) DO UPDATE SET user_name = excluded.user_name,
+      score = players.score + excluded.score;
+
+  IF old_email IS NULL OR old_email <> vote_email THEN
+    IF old_email IS NOT NULL AND old_email COLLATE "C" < vote_email COLLATE "C" THEN
+      IF old_email <> '' THEN
+        UPDATE player_emails SET votes = votes - 1
+          WHERE session_id = vote_session AND email = old_email;
+      END IF;
+    END IF;
+    IF vote_email <> '' THEN
+      INSERT INTO player_emails(session_id, email, votes) VALUES(vote_session, vote_email, 1)
+        ON CONFLICT(session_id, email) DO UPDATE SET votes = player_emails.votes + 1;
+    END IF;
+    IF old_email IS NOT NULL AND old_email <> '' AND
+        NOT old_email COLLATE "C" < vote_email COLLATE "C" THEN
+      UPDATE player_emails SET votes = votes - 1
+        WHERE session_id = vote_session AND email = old_email;
+    END IF;
+  END IF;
+  PERFORM pg_notify(channel, notice);
+  RETURN 1;
+END
+$$;
+)sql";
+
 constexpr const char* RecountVotes =
     "DELETE FROM vote_counts; INSERT INTO vote_counts(target, response, votes) "
     "SELECT target, response, COUNT(*) FROM votes GROUP BY target, response";
@@ -171,13 +262,15 @@ void PrepareStoreSchema(StoreConnection& db, StoreDialect dialect) {
     transaction.Commit();
     return;
   }
+  // Version 3 adds PostgreSQL's vote function; the tables are those of version 2.
   if (dialect == StoreDialect::Postgres) {
-    db.Execute(PostgresLayout);
-  } else {
+    if (version == 0) db.Execute(PostgresLayout);
+    db.Execute(PostgresSaveVote);
+  } else if (version < 2) {
     if (version == 0) BringSqliteToFirstLayout(db);
     db.Execute(SqliteSecondLayout);
   }
-  RebuildKeptTotals(db, dialect);
+  if (version < 2) RebuildKeptTotals(db, dialect);
   db.Execute("DELETE FROM schema_version");
   StoreQuery(db, "INSERT INTO schema_version(version) VALUES($1)")
       .Bind(1, std::int64_t{StoreSchemaVersion})

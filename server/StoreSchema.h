@@ -6,12 +6,17 @@
 namespace touchline::server {
 
 // The layout the store reads and writes, as a number in the database's schema_version table.
-inline constexpr int StoreSchemaVersion = 2;
+inline constexpr int StoreSchemaVersion = 3;
 
 // Creates the tables on a first start and upgrades an older layout, in one transaction; several
 // instances starting at once take turns. Throws when the database's layout is newer than this
 // server's.
 void PrepareStoreSchema(StoreConnection& db, StoreDialect dialect);
+
+// The PostgreSQL function that stores a vote and keeps the counts and standings with it, in
+// the statement that calls it: touchline_save_vote(target, session, name, email, response,
+// valid, now_ms, ts, channel, notice) is 1 when stored and 0 when a vote signed later stands.
+inline constexpr const char* SaveVoteFunction = "touchline_save_vote";
 
 // The column that orders votes cast within the same millisecond.
 const char* VoteOrderColumn(StoreDialect dialect);

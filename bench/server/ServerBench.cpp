@@ -179,6 +179,7 @@ class LoadedServer {
   }
 
   explicit operator bool() const { return !running.empty() && !liveTarget.empty(); }
+  int Instances() const { return static_cast<int>(running.size()); }
 
   // The instance of the n-th client.
   httplib::Client Client(int n) const {
@@ -187,7 +188,9 @@ class LoadedServer {
     httplib::Client client("127.0.0.1", instance.Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
+    // As libcurl does: kept open, and sent without waiting for acknowledgements.
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     static const std::string acceptEncoding = ModuleAcceptEncoding();
     client.set_default_headers({{"Accept-Encoding", acceptEncoding}});
     // The answer's time is the server's; the module decodes on its own threads.
@@ -326,19 +329,21 @@ void VoteAloneAndUnderReadFlood(benchmark::State& state, Deployment deployment) 
   long reads = 0;
   double floodSeconds = 0;
   int voter = 0;
+  // One fan's app after another, each through a connection its client keeps to the instance
+  // it votes on.
+  std::vector<httplib::Client> voting;
+  for (int i = 0; i < loaded.Instances(); ++i) voting.push_back(loaded.Client(i));
+  auto vote = [&] {
+    const int fan = voter++;
+    return loaded.Vote(voting[static_cast<std::size_t>(fan % loaded.Instances())], fan);
+  };
   for (auto _ : state) {
     for (int round = 0; round < Rounds; ++round) {
-      for (int i = 0; i < VotesPerRound; ++i) {
-        httplib::Client client = loaded.Client(voter);
-        alone.push_back(loaded.Vote(client, voter++));
-      }
+      for (int i = 0; i < VotesPerRound; ++i) alone.push_back(vote());
       ReadFlood flood(loaded);
       const long readsBefore = flood.Reads();
       const auto start = Clock::now();
-      for (int i = 0; i < VotesPerRound; ++i) {
-        httplib::Client client = loaded.Client(voter);
-        flooded.push_back(loaded.Vote(client, voter++));
-      }
+      for (int i = 0; i < VotesPerRound; ++i) flooded.push_back(vote());
       floodSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       reads += flood.Reads() - readsBefore;
     }

@@ -191,6 +191,15 @@ TEST_P(StoreTest, KeptStandingsAndCountsEqualARankingOfEveryVote) {
   ExpectRankedFromEveryVote(*store, now);
   vote(VoteFor("bob", "b", 3));  // onto the corrected winner, of a match that has ended
   ExpectRankedFromEveryVote(*store, now);
+  vote(VoteFor("bob", "c", 4));  // and away from it again
+  StoredVote moved = VoteFor("fay", "b", 1);
+  moved.userEmail = "fay@a.invalid";
+  vote(moved);
+  moved.userEmail = "fay@b.invalid";  // an address after the one it replaces
+  moved.ts = 2;
+  vote(moved);
+  ExpectRankedFromEveryVote(*store, now);
+  ExpectCountedFromEveryVote(*store);
 
   // match-2 ends: its marked answer scores, first on a read at a later time, then again
   // after its times move back and forth.
@@ -276,6 +285,26 @@ TEST(StoreUpgradeTest, OpensAFileOfTheEarliestLayoutWithItsVotesCountedAndRanked
   EXPECT_EQ(counts["match-1"]["b"], 1);
   EXPECT_EQ(store.SaveVote(VoteFor("kept", "a", 99), Now), VoteOutcome::Superseded);
   EXPECT_EQ(store.VoteOf("match-1", "kept")->response, "b");
+}
+
+// A database a server of version 2 left: the tables as now, without the vote function.
+TEST(StoreUpgradeTest, APostgresDatabaseOfTheLayoutBeforeTheVoteFunctionIsGivenIt) {
+  TOUCHLINE_POSTGRES_OR_SKIP(postgres);
+  const std::string url = postgres->NewDatabase();
+  {
+    Store store(url);
+    store.LoadScenario(OneMatch(static_cast<double>(Now + Hour)), true);
+    ASSERT_EQ(store.SaveVote(VoteFor("kept", "a", 1), Now), VoteOutcome::Stored);
+  }
+  StoreDatabase::Open(url)->Connect()->Execute(
+      "DROP FUNCTION touchline_save_vote; UPDATE schema_version SET version = 2");
+  Store store(url);
+  EXPECT_EQ(store.SaveVote(VoteFor("kept", "b", 2), Now), VoteOutcome::Stored);
+  EXPECT_EQ(store.SaveVote(VoteFor("kept", "a", 1), Now), VoteOutcome::Superseded);
+  VoteCounts counts = store.CountVotes();
+  EXPECT_EQ(counts["match-1"]["a"], 0);
+  EXPECT_EQ(counts["match-1"]["b"], 1);
+  EXPECT_EQ(store.MatchStandings(Now)->rows.size(), 1u);
 }
 
 // Two instances on one PostgreSQL database.
