@@ -24,11 +24,6 @@ const ScenarioTarget* FindTarget(const std::vector<ScenarioTarget>& targets,
   return found == targets.end() ? nullptr : &*found;
 }
 
-std::pair<std::string, std::string> SeasonSpan(const std::vector<ScenarioTarget>& targets) {
-  if (targets.empty()) return {};
-  return {IsoTime(targets.front().startTime), IsoTime(targets.back().endTime)};
-}
-
 std::string Dump(const Json& document) {
   return document.dump();
 }
@@ -44,22 +39,26 @@ std::string IsoTime(double milliseconds) {
   return text;
 }
 
-std::string Documents::Feed(const std::vector<ScenarioTarget>& targets,
-                            const VoteCounts& counts) const {
+std::pair<std::string, std::string> SeasonSpan(const std::vector<ScenarioTarget>& targets) {
+  if (targets.empty()) return {};
+  return {IsoTime(targets.front().startTime), IsoTime(targets.back().endTime)};
+}
+
+FeedTemplate Documents::Feed(const std::vector<ScenarioTarget>& targets) const {
+  // Each count is written as a text no other value can be (nothing else is one control
+  // character under that key), then cut out.
+  const Json open = std::string(1, '\x01');
+  const std::string mark = "\"votes\":" + open.dump();
+  std::vector<FeedTemplate::Count> counts;
   Json list = Json::array();
   for (const ScenarioTarget& target : targets) {
-    auto targetCounts = counts.find(target.targetName);
     Json responses = Json::array();
     bool decided = false;
     for (const ScenarioResponse& r : target.responses) {
-      int stored = 0;
-      if (targetCounts != counts.end()) {
-        auto count = targetCounts->second.find(r.response);
-        if (count != targetCounts->second.end()) stored = count->second;
-      }
       decided = decided || r.correct;
+      counts.push_back({target.targetName, r.response, r.seedVotes});
       responses.push_back(Json{{"response", r.response},
-                               {"votes", r.seedVotes + stored},
+                               {"votes", open},
                                {"metaData",
                                 {{"playerName", r.playerName},
                                  {"playerId", r.playerId},
@@ -80,7 +79,15 @@ std::string Documents::Feed(const std::vector<ScenarioTarget>& targets,
                           {"correct", decided && Finished(target)},
                           {"title", target.title}}}});
   }
-  return Dump(Json{{"targets", std::move(list)}});
+  const std::string text = Dump(Json{{"targets", std::move(list)}});
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
+    pieces.push_back(text.substr(from, at - from) + "\"votes\":");
+    from = at + mark.size();
+  }
+  pieces.push_back(text.substr(from));
+  return FeedTemplate(std::move(pieces), std::move(counts));
 }
 
 std::string Documents::History(const std::vector<ScenarioTarget>& targets,
@@ -143,36 +150,6 @@ std::string Documents::Score(const std::vector<ScenarioTarget>& targets,
   Json entry{{"targetName", OverallScope}, {"score", score},    {"valid", true},
              {"sessionStart", start},      {"sessionEnd", end}, {"users", Json::array({user})}};
   return Dump(Json{{"scores", Json::array({std::move(entry)})}});
-}
-
-std::string Documents::Leaderboard(const Standings& standings, const std::string& requesterEmail,
-                                   const std::set<std::string>& notSharing) const {
-  auto [start, end] = SeasonSpan(standings.targets);
-  Json users = Json::array();
-  int total = 0;
-  for (const StandingsRow& row : standings.rows) {
-    const bool requester = row.HasEmail(requesterEmail);
-    const bool hidden =
-        std::any_of(row.emails.begin(), row.emails.end(),
-                    [&](const std::string& email) { return notSharing.contains(email); });
-    if (hidden && !requester) continue;
-    total += row.score;
-    users.push_back(Json{{"userName", row.userName},
-                         {"sessionId", row.sessionId},
-                         {"bold", requester},
-                         {"score",
-                          {{"targetName", OverallScope},
-                           {"score", row.score},
-                           {"sessionId", row.sessionId},
-                           {"sessionStart", start},
-                           {"sessionEnd", end}}}});
-  }
-  Json group{{"targetName", OverallScope},
-             {"score", total},
-             {"sessionStart", start},
-             {"sessionEnd", end},
-             {"users", std::move(users)}};
-  return Dump(Json{{"scores", Json::array({std::move(group)})}});
 }
 
 std::string Documents::SoccerLeaderboard(const std::vector<SoccerScore>& scores,

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "server/FeedTemplate.h"
 #include "server/Scenario.h"
 #include "server/ServerUrls.h"
-#include "server/Standings.h"
 #include "server/Store.h"
 
 namespace touchline::server {
@@ -20,17 +20,14 @@ class Documents {
   Documents(const ServerUrls& urls, std::int64_t nowMilliseconds)
       : urls(urls), nowMilliseconds(nowMilliseconds) {}
 
-  // Targets feed (also the season and goal-of-the-season feeds): seed counts plus votes.
-  std::string Feed(const std::vector<ScenarioTarget>& targets, const VoteCounts& counts) const;
+  // Targets feed (also the season and goal-of-the-season feeds), its counts (seed counts plus
+  // votes) to be filled in.
+  FeedTemplate Feed(const std::vector<ScenarioTarget>& targets) const;
   // One entry per target the user (by e-mail) has voted on, in feed order.
   std::string History(const std::vector<ScenarioTarget>& targets,
                       const std::vector<StoredVote>& votes) const;
   std::string Score(const std::vector<ScenarioTarget>& targets,
                     const std::vector<StoredVote>& votes) const;
-  // Users ranked by correct predictions; `bold` on the requester's row. Users who chose not to
-  // share (`notSharing`, by e-mail) are left out, except from their own view.
-  std::string Leaderboard(const Standings& standings, const std::string& requesterEmail,
-                          const std::set<std::string>& notSharing) const;
   std::string SoccerLeaderboard(const std::vector<SoccerScore>& scores,
                                 const std::string& requesterEmail) const;
   // The prize for a finished target that the user's answer won, else "{}".
@@ -50,5 +47,7 @@ class Documents {
 
 // "2025-06-15T14:00:00Z" for milliseconds since 1970 UTC.
 std::string IsoTime(double milliseconds);
+// The start of the first target and the end of the last, as IsoTime; empty without targets.
+std::pair<std::string, std::string> SeasonSpan(const std::vector<ScenarioTarget>& targets);
 
 }  // namespace touchline::server

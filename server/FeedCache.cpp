@@ -11,9 +11,14 @@ std::shared_ptr<const FeedDocument> FeedCache::Feed(TargetKind kind, const Docum
       },
       [&] {
         std::vector<ScenarioTarget> targets = store.Targets(kind);
-        std::string json = documents.Feed(targets, store.CountVotes());
+        // Only one caller makes a kind's feed at a time, so its template needs no lock.
+        std::optional<Written>& written = templates[static_cast<std::size_t>(kind)];
+        if (!written || written->targets != targets ||
+            !SameTargetsFinished(targets, written->writtenAt, nowMilliseconds)) {
+          written.emplace(Written{nowMilliseconds, targets, documents.Feed(targets)});
+        }
         return FeedDocument{nowMilliseconds, std::move(targets),
-                            KeptBody(std::move(json), "application/json")};
+                            KeptBody(written->text.Fill(store.CountVotes()), "application/json")};
       });
 }
 

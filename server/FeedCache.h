@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "server/Documents.h"
+#include "server/FeedTemplate.h"
 #include "server/KeptBody.h"
 #include "server/KeptValue.h"
 #include "server/Scenario.h"
@@ -23,7 +25,7 @@ struct FeedDocument {
 
 // The unsigned feeds (targets, goal of the season, season questions) that every client polls:
 // each is written once and served as it is until a write reaches the store or one of its
-// targets ends.
+// targets ends. Between changes to the targets a write only fills in new counts.
 class FeedCache {
  public:
   explicit FeedCache(const Store& store) : store(store) {}
@@ -32,8 +34,16 @@ class FeedCache {
                                            std::int64_t nowMilliseconds);
 
  private:
+  // A feed's text apart from its counts, with what and when it was written from.
+  struct Written {
+    std::int64_t writtenAt = 0;
+    std::vector<ScenarioTarget> targets;
+    FeedTemplate text;
+  };
+
   const Store& store;
   std::array<KeptValue<FeedDocument>, 3> feeds;
+  std::array<std::optional<Written>, 3> templates;
 };
 
 }  // namespace touchline::server

@@ -50,9 +50,10 @@ void AddGameRoutes(Router& router, const RouteContext& context) {
   router.Get("/game/argame2/scores/leaderboard/Overall",
              [ctx](const httplib::Request& request, httplib::Response& response) {
                QueryString query(request.target);
-               ReplyJson(response, ctx->MakeDocuments().Leaderboard(
-                                       *ctx->store.MatchStandings(ctx->NowMilliseconds()),
-                                       query.Get("userEmail"), *ctx->store.EmailsNotSharing()));
+               ReplyJson(response, ctx->leaderboard
+                                       .For(ctx->store.MatchStandings(ctx->NowMilliseconds()),
+                                            ctx->store.EmailsNotSharing())
+                                       ->For(query.Get("userEmail")));
              });
 
   router.Post("/game/argame2/marrowind/visibility",

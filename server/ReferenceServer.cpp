@@ -201,7 +201,7 @@ bool ReferenceServer::MakeData(std::string* error) {
 
 bool ReferenceServer::Serve(std::string* error) {
   context = std::make_unique<RouteContext>(
-      RouteContext{*store, *feeds, *pictures, *clips, urls, secrets, signatures, clock,
+      RouteContext{*store, *feeds, leaderboard, *pictures, *clips, urls, secrets, signatures, clock,
                    "touchline-" + std::to_string(options.seed)});
 
   http->set_payload_max_length(MaxRequestBody);

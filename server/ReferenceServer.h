@@ -96,6 +96,7 @@ class ReferenceServer {
   int boundSocket = -1;
   std::unique_ptr<Store> store;
   std::unique_ptr<FeedCache> feeds;
+  KeptLeaderboard leaderboard;
   std::unique_ptr<PictureCatalog> pictures;
   std::unique_ptr<ClipCatalog> clips;
   std::unique_ptr<LiveDemo> demo;

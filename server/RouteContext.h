@@ -8,6 +8,7 @@
 #include "server/ClipCatalog.h"
 #include "server/Documents.h"
 #include "server/FeedCache.h"
+#include "server/KeptLeaderboard.h"
 #include "server/PictureCatalog.h"
 #include "server/Secrets.h"
 #include "server/ServerUrls.h"
@@ -20,6 +21,7 @@ namespace touchline::server {
 struct RouteContext {
   Store& store;
   FeedCache& feeds;
+  KeptLeaderboard& leaderboard;
   PictureCatalog& pictures;
   ClipCatalog& clips;
   const ServerUrls& urls;

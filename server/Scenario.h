@@ -21,6 +21,8 @@ struct ScenarioResponse {
   std::string playerPosition;
   bool playerEnabled = true;
   bool correct = false;
+
+  bool operator==(const ScenarioResponse&) const = default;
 };
 
 // One prediction question as the feeds carry it; times are milliseconds since 1970 UTC.
@@ -34,6 +36,8 @@ struct ScenarioTarget {
   std::string gameId;
   std::string title;
   std::vector<ScenarioResponse> responses;
+
+  bool operator==(const ScenarioTarget&) const = default;
 };
 
 // A vote of a simulated fan, so that leaderboards and counts are lively from the start.
