@@ -190,7 +190,15 @@ bool ReferenceServer::MakeData(std::string* error) {
     }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
     clips = std::make_unique<ClipCatalog>();
-    if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
+    if (options.liveDemo) {
+      // On a shared database one instance plays it; the others would move the match as well.
+      demoClaim = store->ClaimLiveDemo();
+      if (demoClaim) {
+        demo = std::make_unique<LiveDemo>(*store, clock, log);
+      } else {
+        log.Info("[ReferenceServer] another instance of the database plays the live demo");
+      }
+    }
   } catch (const std::exception& e) {
     *error = e.what();
     return false;
@@ -267,6 +275,7 @@ void ReferenceServer::Stop() {
   // Waits for the requests under way, while everything their handlers use is still there.
   http.reset();
   demo.reset();
+  demoClaim.reset();
 }
 
 void ReferenceServer::Reset() {

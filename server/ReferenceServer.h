@@ -99,6 +99,7 @@ class ReferenceServer {
   KeptLeaderboard leaderboard;
   std::unique_ptr<PictureCatalog> pictures;
   std::unique_ptr<ClipCatalog> clips;
+  std::optional<StoreClaim> demoClaim;
   std::unique_ptr<LiveDemo> demo;
   FaultInjector faults;
   SignatureCheck signatures;

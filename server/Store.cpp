@@ -14,6 +14,8 @@ using Transaction = StoreConnection::Transaction;
 
 // The notifications every write sends with its commit: "<instance>:<changes>".
 constexpr const char* Channel = "touchline_store";
+// The advisory lock of the instance that plays the live demo.
+constexpr std::int64_t LiveDemoLock = 7347040214;
 constexpr std::int64_t MatchKind = static_cast<int>(TargetKind::Match);
 // A failing connection that waited in the pool is dropped and the call tried again on
 // another; this many times at most.
@@ -646,6 +648,17 @@ std::shared_ptr<const std::set<std::string>> Store::EmailsNotSharing() const {
           return emails;
         });
       });
+}
+
+std::optional<StoreClaim> Store::ClaimLiveDemo() {
+  if (dialect != StoreDialect::Postgres) return StoreClaim();
+  // A session lock: held by its own connection, let go when that closes, however it ends.
+  std::unique_ptr<StoreConnection> holder = database->Connect();
+  StoreQuery taken(*holder, "SELECT CASE WHEN pg_try_advisory_lock($1) THEN 1 ELSE 0 END");
+  taken.Bind(1, LiveDemoLock);
+  if (!taken.Next() || taken.Int(0) == 0) return std::nullopt;
+  taken.Run();
+  return StoreClaim(std::move(holder));
 }
 
 std::vector<SoccerScore> Store::SoccerScores() const {

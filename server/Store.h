@@ -37,6 +37,16 @@ using VoteCounts = std::map<std::string, std::map<std::string, int>>;
 
 enum class VoteOutcome { Stored, Superseded };
 
+// A role that one server of a database takes at a time, held for as long as this lives.
+class StoreClaim {
+ public:
+  explicit StoreClaim(std::unique_ptr<StoreConnection> holder = nullptr)
+      : holder(std::move(holder)) {}
+
+ private:
+  std::unique_ptr<StoreConnection> holder;  // PostgreSQL: the session that holds the lock
+};
+
 // The server's data: the scenario, votes and sharing choices, in an SQLite file of this process
 // or a PostgreSQL database that several instances share. Safe to use from the listener's worker
 // threads. Writes are short transactions on connections of their own; reads never wait for
@@ -98,6 +108,10 @@ class Store {
   std::shared_ptr<const std::set<std::string>> EmailsNotSharing() const;
 
   std::vector<SoccerScore> SoccerScores() const;
+
+  // Playing the live demo: nothing while another instance of the database plays it (or until
+  // its connection to the database is gone). SQLite's file belongs to one process: granted.
+  std::optional<StoreClaim> ClaimLiveDemo();
 
   // This instance's version of the data: it moves on every write this instance commits and on
   // every write another instance announces (or may have made while the announcements were

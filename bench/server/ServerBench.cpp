@@ -372,6 +372,15 @@ void ReadConcurrently(benchmark::State& state, Deployment deployment, const char
     }
     for (std::thread& reader : readers) reader.join();
   }
+  // Apart as well: each reader's first request, which connects (all of them at once), and the
+  // requests on connections already open.
+  std::vector<double> connecting;
+  std::vector<double> connected;
+  for (std::size_t i = 0; i < latencies.size(); ++i) {
+    (i % ReadsPerReader == 0 ? connecting : connected).push_back(latencies[i]);
+  }
+  ReportLatencies(state, std::move(connecting), "connecting_");
+  ReportLatencies(state, std::move(connected), "connected_");
   ReportLatencies(state, std::move(latencies));
 }
 

@@ -1,9 +1,11 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "server/LiveDemo.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/PostgresCluster.h"
 
 namespace touchline::server::testing {
 namespace {
@@ -104,6 +106,48 @@ TEST_F(LiveDemoTest, AResetPlaysTheMatchAgainFromThen) {
   EXPECT_EQ(TotalVotes(again), seeded) << "the fans' votes went with the reset";
   clock.AdvanceFixed(61);
   EXPECT_TRUE(FeedShows([&](const nlohmann::json& m) { return InProgress(m); }));
+}
+
+// On a database that several instances share, one of them plays the demo: each would move the
+// match again and add simulated fans of its own. Once it stops, the next to start plays.
+TEST(SharedLiveDemoTest, OneInstanceOfASharedDatabasePlaysTheDemo) {
+  TOUCHLINE_POSTGRES_OR_SKIP(postgres);
+  const std::string database = postgres->NewDatabase();
+  TempFolder folder;
+  platform::WallClock clock;
+  clock.SetFixed(static_cast<double>(ServerTest::Now));
+  std::vector<std::unique_ptr<platform::Log>> logs;
+  std::vector<std::unique_ptr<platform::LogCapture>> captures;
+  std::vector<std::unique_ptr<ReferenceServer>> servers;
+  auto start = [&] {
+    logs.push_back(std::make_unique<platform::Log>());
+    captures.push_back(std::make_unique<platform::LogCapture>(*logs.back()));
+    ServerOptions options;
+    options.dataDir = folder.Path() / ("instance-" + std::to_string(servers.size()));
+    options.database = database;
+    options.secrets = Secrets{"live-demo-game-secret-0123456789-0123456",
+                              "live-demo-season-secret-0123456789-01234"};
+    options.clock = &clock;
+    options.log = logs.back().get();
+    options.liveDemo = true;
+    std::string error;
+    servers.push_back(ReferenceServer::Start(options, &error));
+    EXPECT_NE(servers.back(), nullptr) << error;
+  };
+  auto plays = [&](std::size_t i) {
+    return captures[i]->Contains(platform::Log::Level::Info, "kicks off in");
+  };
+  start();
+  start();
+  ASSERT_TRUE(servers[0] && servers[1]);
+  EXPECT_TRUE(plays(0));
+  EXPECT_FALSE(plays(1));
+  EXPECT_TRUE(captures[1]->Contains(platform::Log::Level::Info, "another instance"));
+
+  servers[0]->Stop();
+  start();
+  ASSERT_TRUE(servers[2]);
+  EXPECT_TRUE(plays(2));
 }
 
 }  // namespace
