@@ -242,8 +242,10 @@ void ArrivalLoop::Register(std::shared_ptr<ClientConnection> connection, bool re
           .first->second;
   // A client may send its next request before the answer to the one before: it came along.
   if (!resting && !arrival.connection->Received().empty() && !Frame(socket, arrival)) return;
-  // The request has mostly come with the connection: no need to wait for the poller to say so.
-  OnEvent(socket);
+  // A new connection's request has mostly come with it: no need to wait for the poller to say
+  // so. A resting one's next request is for the poller to tell, unless TLS may hold some of it
+  // decrypted already, where the poller does not see it.
+  if (!resting || arrival.connection->Tls()) OnEvent(socket);
 }
 
 void ArrivalLoop::OnEvent(int socket) {
