@@ -104,6 +104,9 @@ class Module {
   void KeyUp(platform::KeyCode key);
   // The screen (or the host's view) changed size.
   void ResizeScreen(int width, int height);
+  // The host's app went to the background (true) or came back (false): while it is away the
+  // match game asks its servers for nothing new.
+  void Pause(bool paused);
 
   // The runtime underneath, for tools built with the module's sources (the desktop program's
   // scripts, dumps and pictures); its headers are not part of the installed package.

@@ -77,6 +77,11 @@ class Runtime {
   std::uint64_t FrameCount() const { return frameCount; }
   void RequestQuit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // The host's app went to the background (true) or came back to the front. Frames go on;
+  // what polls servers holds off while paused. Only the host says so: headless runs never pause.
+  void SetPaused(bool value);
+  bool Paused() const { return paused; }
+  Event<bool> PauseChanged;
   // Drops assets that only the registry still holds.
   std::size_t ReleaseUnreferencedAssets() { return assets.ReleaseUnreferenced(); }
   // Memory goes back when its last owner lets go; with no collector there is nothing to run.
@@ -176,6 +181,7 @@ class Runtime {
   double fixedAccumulator = 0;
   std::uint64_t frameCount = 0;
   bool quitRequested = false;
+  bool paused = false;
   bool inFrame = false;
 };
 

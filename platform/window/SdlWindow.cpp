@@ -161,6 +161,15 @@ bool SdlWindow::PumpEvents(Runtime& runtime) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
+        // Out of sight is the desktop's background; a window merely without focus is still seen.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          runtime.SetPaused(true);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          runtime.SetPaused(false);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
