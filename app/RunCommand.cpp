@@ -185,6 +185,7 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     pointed.caBundle = settings.caBundle;
     pointed.httpInFlightBytes = settings.httpInFlightBytes;
     pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
+    pointed.feedRefreshSeconds = settings.feedRefreshSeconds;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);

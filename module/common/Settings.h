@@ -54,6 +54,9 @@ struct Settings {
   std::string caBundle;                // CA certificates for HTTPS; empty: the system's
   std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
   std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
+  // Seconds between the targets feed's refreshes while the match game is open, in place of the
+  // configuration's updateInterval; 0: no refreshes; negative: the configuration decides.
+  std::int64_t feedRefreshSeconds = -1;
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
   std::string seasonServerSecret;
@@ -77,6 +80,7 @@ struct Settings {
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
                       JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},
+                      JsonField{"feedRefreshSeconds", &Settings::feedRefreshSeconds},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
                       JsonField{"seasonServerSecret", &Settings::seasonServerSecret}};

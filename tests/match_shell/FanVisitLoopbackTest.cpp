@@ -23,7 +23,7 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Text.h"
 #include "tests/match_shell/ServedShellFixture.h"
-#include "tests/match_shell/ServerRequests.h"
+#include "tests/support/ServerRequests.h"
 #include "tests/match_shell/ShellFixture.h"
 
 namespace touchline::testing {
