@@ -17,6 +17,7 @@
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/Carousel.h"
 #include "module/match/ui/MatchCardView.h"
+#include "platform/net/HttpClient.h"
 #include "platform/runtime/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -57,6 +58,8 @@ class LiveRefreshLoopbackTest : public FanVisitFixture {
     return RunUntil(condition, std::chrono::seconds(30), 0);
   }
 
+  bool Quiet() { return runtime.GetSystem<platform::HttpClient>().ActiveTransfers() == 0; }
+
   bool PredictOffered() {
     platform::Image* predict = Header().predict.Get();
     return predict != nullptr && predict->GetObject().ActiveSelf();
@@ -90,6 +93,43 @@ TEST_F(LiveRefreshLoopbackTest, AKickOffOffersPredictWithinOneIntervalAndTheFanS
   Settle();
   EXPECT_EQ(ShownScreens(), (std::set<S>{S::Voting}));
   EXPECT_EQ(Voting().targetName, UpcomingMatch);
+}
+
+TEST_F(LiveRefreshLoopbackTest, AFanWaitingOnTheVotingScreenForTheKickOffGetsTheMatchsWheel) {
+  StartPost();
+  CountRefreshes();
+  Tap("leftTab");
+  Settle();
+  ASSERT_EQ(Group("emptyState").Alpha(), 1.0f);
+  ASSERT_EQ(Get<platform::Text>("emptyTitle").Value(), "Matchday 8");
+  ASSERT_TRUE(ServerRequests(*server).StartMatch(UpcomingMatch));
+  RefreshOnce();
+  Settle();
+  EXPECT_EQ(ShownScreens(), (std::set<S>{S::Voting}));
+  EXPECT_EQ(Voting().targetName, UpcomingMatch);
+  EXPECT_EQ(Group("emptyState").Alpha(), 0.0f);
+  EXPECT_EQ(Group("Carousel").Alpha(), 1.0f);
+}
+
+TEST_F(LiveRefreshLoopbackTest, TheOpenLeaderboardAsksAgainOnlyWhenTheFeedChanged) {
+  StartPost();
+  CountRefreshes();
+  Tap("rightTab");
+  Settle();
+  ASSERT_EQ(ShownScreens(), (std::set<S>{S::Leaderboard}));
+  const std::string standings = "GET /game/argame2/scores/leaderboard/Overall ";
+  ASSERT_TRUE(AwaitIo([&] { return Served(standings) == 1; }));
+
+  // Unchanged: a 304, and the standings are not asked for again.
+  RunFor(static_cast<double>(Fetcher().RefreshSeconds()), 0.25);
+  ASSERT_TRUE(AwaitIo([&] { return !Fetcher().FeedRequestInFlight(); }));
+  EXPECT_EQ(Served(standings), 1);
+
+  ASSERT_TRUE(ServerRequests(*server).StartMatch(UpcomingMatch));
+  RefreshOnce();
+  ASSERT_TRUE(AwaitIo([&] { return Quiet() && Served(standings) >= 2; }));
+  EXPECT_EQ(Served(standings), 2);
+  EXPECT_EQ(ShownScreens(), (std::set<S>{S::Leaderboard}));
 }
 
 TEST_F(LiveRefreshLoopbackTest, AFinalWhistleShowsTheWinnersAndLeavesTheFanOnTheVotingScreen) {
