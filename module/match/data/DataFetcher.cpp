@@ -313,14 +313,15 @@ void DataFetcher::OnFeedReply(platform::HttpResponse& reply, bool refresh) {
     feedTag.Remember(reply);
     return;
   }
+  const bool document = platform::IsJsonDocument(reply.body);
   // What a refresh brings only ever adds to what is shown; junk would only cost log lines.
-  if (refresh && !platform::IsJsonDocument(reply.body)) {
+  if (refresh && !document) {
     GetLog().Warning("[DataFetcher] the refreshed targets feed is not a document; it is dropped");
     return;
   }
   feedTag.Remember(reply);
   refreshArriving = refresh;
-  FeedArrived(reply.body);
+  FeedArrived(reply.body, document);
   refreshArriving = false;
   lastFeed = std::move(reply.body);
   if (!refresh) return;
@@ -333,10 +334,10 @@ void DataFetcher::ConfigArrived(std::string body) {
   ConfigReceived.Raise(body);
 }
 
-void DataFetcher::FeedArrived(const std::string& body) {
+void DataFetcher::FeedArrived(const std::string& body, bool document) {
   // Only a document replaces the saved feed: junk kept there would be all a later start
   // without a network could show.
-  if (!platform::IsJsonDocument(body)) {
+  if (!document) {
     GetLog().Warning("[DataFetcher] the targets feed is not a document; the saved one stays");
   } else if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);

@@ -105,7 +105,7 @@ class DataFetcher : public platform::SingletonComponent<DataFetcher> {
   const DataDispatcher* SigningUser(std::string_view what);
 
   void ConfigArrived(std::string body);
-  void FeedArrived(const std::string& body);
+  void FeedArrived(const std::string& body, bool document);
   void PotsArrived(std::string body);
   void GotsArrived(std::string body);
   void LeaderboardArrived(std::string body);
