@@ -24,6 +24,10 @@ std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::str
   return platform::SpriteLibrary::Of(runtime).Get(name);
 }
 
+std::shared_ptr<platform::Texture2D> ArtTexture(platform::Runtime& runtime, std::string_view name) {
+  return platform::SpriteLibrary::Of(runtime).GetTexture(name);
+}
+
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {
   Object& object = runtime.CreateObject(std::move(name));
   // With its rect in place before the builders add elements, those anchored to its edges are

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace touchline::platform {
@@ -68,8 +69,10 @@ SvgPicture RasterizeSvg(std::span<const std::uint8_t> document, float scale, std
     *error = "SVG declares no size (width and height or a viewBox)";
     return {};
   }
-  const double columns = std::ceil(width * scale);
-  const double rows = std::ceil(height * scale);
+  // Whole pixels, the drawing stretched a fraction of one to fill them: a picture that ended in
+  // a partly covered column would let what lies under its edge show through as a hairline.
+  const double columns = std::max(1.0, std::round(width * scale));
+  const double rows = std::max(1.0, std::round(height * scale));
   if (!limits.Allows(static_cast<long long>(columns), static_cast<long long>(rows))) {
     *error = "SVG too large at this scale";
     return {};
@@ -83,6 +86,7 @@ SvgPicture RasterizeSvg(std::span<const std::uint8_t> document, float scale, std
     return {};
   }
   target.cr = cairo_create(target.surface);
+  cairo_scale(target.cr, columns / (width * scale), rows / (height * scale));
   const RsvgRectangle viewport{0, 0, width * scale, height * scale};
   if (!rsvg_handle_render_document(handle.handle, target.cr, &viewport, &failure.error)) {
     *error = "SVG did not render: " + failure.Text();
