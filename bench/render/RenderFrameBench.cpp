@@ -120,7 +120,7 @@ void BM_RenderFloor(benchmark::State& state) {
   for (auto& byte : picture->Pixels()) byte = 200;
   const unsigned texture = textures->Get(picture);
   const auto corner = [](float x, float y, float u, float v) {
-    return tp::QuadVertex{x, y, u, v, 255, 255, 255, 255, 0, 0, 0, 0};
+    return tp::QuadVertex{x, y, u, v, 255, 255, 255, 255, 0, 0, 0, 0, 1, {}};
   };
   const tp::QuadVertex quad[4] = {corner(0, 0, 0, 1), corner(0, Height, 0, 0),
                                   corner(Width, Height, 1, 0), corner(Width, 0, 1, 1)};
