@@ -145,7 +145,12 @@ void FrontEnd::LogFrameTimes() const {
   std::string line = "mean frame time " + ms(mean) + " over " + std::to_string(frames) + " frames";
   if (const auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
       render && render->FramesDrawn() > 0) {
-    line += " (drawing " + ms(render->MeanDrawSeconds()) + ")";
+    line += " (drawing " + ms(render->MeanDrawSeconds()) + "; " +
+            std::to_string(render->FramesDrawn()) + " drawn";
+    if (render->FramesLeftUp() > 0) {
+      line += ", " + std::to_string(render->FramesLeftUp()) + " left the last picture up";
+    }
+    line += ")";
   }
   log.Info(line);
 }

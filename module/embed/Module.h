@@ -35,7 +35,8 @@ struct ModuleOptions {
   // An OpenGL 3.3 core context to draw into, kept alive by the host until the module is gone;
   // null: headless, without any GL.
   platform::GraphicsContext* graphics = nullptr;
-  // Draw every frame (a window), or only the frames a picture is taken of (offscreen).
+  // Draw every frame that changes what shows and present it, leaving the last picture up
+  // otherwise (a window), or draw only the frames a picture is taken of (offscreen).
   bool drawEveryFrame = true;
   // Without `graphics`: makes a context of the given size the first time the module needs to
   // draw for itself (a camera's picture it reads back, such as the portal's photo), kept alive

@@ -44,7 +44,18 @@ CanvasPass::CanvasPass(TextureCache& textureCache, TextEngine& textEngine)
   texts.reserve(256);
 }
 
+CanvasPass::RingLook CanvasPass::LookOf(const KeyboardFocus* focus) {
+  if (focus == nullptr || !focus->RingVisible()) return {};
+  return {focus->Focused(), focus->ringSprite.get(), focus->ringColor, focus->ringThickness,
+          focus->ringMargin};
+}
+
+bool CanvasPass::Changed(const Runtime& runtime) const {
+  return !(LookOf(runtime.FindSystem<KeyboardFocus>()) == ringLook);
+}
+
 void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
+  ringLook = LookOf(runtime.FindSystem<KeyboardFocus>());
   UiSystem* ui = runtime.FindSystem<UiSystem>();
   // Glyphs added while walking may grow the atlas or make it start over; then the texture
   // coordinates taken before are stale and the walk runs again.

@@ -16,12 +16,13 @@ RectTransform* Graphic::Rect() const {
 }
 
 void Graphic::SetMaterial(std::shared_ptr<Material> value) {
-  material = std::move(value);
+  Set(material, std::move(value));
   ownMaterial = false;
 }
 
 Material& Graphic::GetMaterial() {
   if (!ownMaterial) {
+    MarkVisualChange();
     auto copy = material ? std::make_shared<Material>(*material)
                          : std::make_shared<Material>(std::string(ShaderName::Unlit));
     copy->name = (material ? material->name : GetObject().Name()) + " (Instance)";
