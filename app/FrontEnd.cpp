@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "module/common/Look.h"
 #include "module/embed/Module.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
@@ -14,8 +15,13 @@
 namespace touchline::app {
 
 namespace {
+
 constexpr const char* WindowTitle = "touchline";
-}
+// A window keeps its screen in the canvas's shape, the portrait phone the module's screens are
+// laid out for, whatever shape the window takes.
+constexpr float ScreenShape = Look::CanvasWidth / Look::CanvasHeight;
+
+}  // namespace
 
 FrontEnd::FrontEnd(platform::Log& programLog) : log(programLog) {}
 
@@ -29,8 +35,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platfor
     std::string why;
     if (!platform::SdlWindow::DisplayAvailable()) {
       programLog.Info("no display: running headless");
-    } else if (auto opened =
-                   platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, &why)) {
+    } else if (auto opened = platform::SdlWindow::Open(WindowTitle, screen.width, screen.height,
+                                                       ScreenShape, Look::DeepNavy, &why)) {
       made->window = std::move(opened);
       // A window without sound still plays: the mixer then runs silent.
       std::string noSound;

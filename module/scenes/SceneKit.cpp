@@ -16,7 +16,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 namespace {
-constexpr Vector2 ReferenceResolution{1080, 1920};
+constexpr Vector2 ReferenceResolution{Look::CanvasWidth, Look::CanvasHeight};
 constexpr float IconSize = 72;
 }  // namespace
 
