@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "module/common/Look.h"
 #include "module/embed/Module.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
@@ -17,9 +16,14 @@ namespace touchline::app {
 namespace {
 
 constexpr const char* WindowTitle = "touchline";
-// A window keeps its screen in the canvas's shape, the portrait phone the module's screens are
-// laid out for, whatever shape the window takes.
-constexpr float ScreenShape = Look::CanvasWidth / Look::CanvasHeight;
+
+// The window keeps its screen in the shape the module's screens are laid out for, whatever shape
+// the window takes.
+std::unique_ptr<platform::SdlWindow> OpenWindow(platform::Screen screen, std::string* why) {
+  const auto [r, g, b] = Module::SurroundColor();
+  return platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, Module::ScreenAspect(),
+                                   {r, g, b, 1}, why);
+}
 
 }  // namespace
 
@@ -35,8 +39,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platfor
     std::string why;
     if (!platform::SdlWindow::DisplayAvailable()) {
       programLog.Info("no display: running headless");
-    } else if (auto opened = platform::SdlWindow::Open(WindowTitle, screen.width, screen.height,
-                                                       ScreenShape, Look::DeepNavy, &why)) {
+    } else if (auto opened = OpenWindow(screen, &why)) {
       made->window = std::move(opened);
       // A window without sound still plays: the mixer then runs silent.
       std::string noSound;

@@ -212,6 +212,14 @@ void Module::KeyUp(platform::KeyCode key) {
   state->runtime->GetInput().ReleaseKey(key);
 }
 
+float Module::ScreenAspect() {
+  return Look::CanvasWidth / Look::CanvasHeight;
+}
+
+std::array<float, 3> Module::SurroundColor() {
+  return {Look::DeepNavy.r, Look::DeepNavy.g, Look::DeepNavy.b};
+}
+
 void Module::ResizeScreen(int width, int height) {
   state->runtime->GetScreen() = {width, height};
 }

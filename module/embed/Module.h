@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -105,6 +106,11 @@ class Module {
   void KeyUp(platform::KeyCode key);
   // The screen (or the host's view) changed size.
   void ResizeScreen(int width, int height);
+  // The shape (width over height) the module's screens are laid out for, a portrait phone's. A
+  // host whose view has another shape gives the module a screen of this shape, centred, and
+  // fills the rest with SurroundColor (red, green and blue from 0 to 1).
+  static float ScreenAspect();
+  static std::array<float, 3> SurroundColor();
 
   // The runtime underneath, for tools built with the module's sources (the desktop program's
   // scripts, dumps and pictures); its headers are not part of the installed package.
