@@ -123,6 +123,8 @@ TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
                                                       "1", "--seconds", "1.5", "--verbose"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
+  // Without a sound device the sound library's own lines stay off the log; one line says so.
+  EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("mean frame time"), std::string::npos) << run.err;
   const auto picture = ReadPng(File("window.png"));
   ASSERT_NE(picture, nullptr);

@@ -22,14 +22,14 @@ struct Include {
 
 // Third-party headers the module reaches only through the platform, by path prefix.
 constexpr std::string_view WrappedLibraries[] = {
-    "curl/",        "sqlite3.h",   "SDL",        "GL/",         "GLES",
-    "EGL/",         "KHR/",        "openssl/",   "simdjson",    "spng.h",
-    "jpeglib.h",    "jerror.h",    "jconfig.h",  "jmorecfg.h",  "turbojpeg.h",
-    "libavformat/", "libavcodec/", "libavutil/", "libswscale/", "libswresample/"};
+    "curl/",       "sqlite3.h",      "SDL",         "GL/",          "GLES",        "EGL/",
+    "KHR/",        "openssl/",       "simdjson",    "spng.h",       "jpeglib.h",   "jerror.h",
+    "jconfig.h",   "jmorecfg.h",     "turbojpeg.h", "libavformat/", "libavcodec/", "libavutil/",
+    "libswscale/", "libswresample/", "alsa/"};
 
 constexpr const char* ModuleRule =
-    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and FFmpeg "
-    "only through platform/";
+    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs, FFmpeg and "
+    "ALSA only through platform/";
 
 bool Starts(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
