@@ -42,7 +42,7 @@ void OnInterrupt(int) {
 }
 
 void PrintLog(platform::Log::Level level, std::string_view message) {
-  std::cerr << platform::Log::LevelName(level) << ": " << message << '\n';
+  std::cerr << platform::Log::PrintedLines(level, message);
 }
 
 int StartFailure(const std::string& message) {

@@ -25,7 +25,7 @@ namespace touchline {
 namespace {
 
 void PrintToStderr(platform::Log::Level level, std::string_view message) {
-  std::cerr << platform::Log::LevelName(level) << ": " << message << '\n';
+  std::cerr << platform::Log::PrintedLines(level, message);
 }
 
 }  // namespace

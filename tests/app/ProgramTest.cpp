@@ -111,6 +111,13 @@ TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer
                                   script, "--dump", "-", "--seconds", "20"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+  // The received configuration is logged over several lines; each carries its level.
+  EXPECT_NE(run.err.find("info: Received: {"), std::string::npos) << run.err;
+  for (const std::string& line : Lines(run.err)) {
+    EXPECT_TRUE(line.starts_with("info: ") || line.starts_with("warning: ") ||
+                line.starts_with("error: "))
+        << line;
+  }
   const auto dumps = Lines(run.out);
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_NE(dumps[0].find("\"name\":\"Portal\""), std::string::npos);
