@@ -19,6 +19,7 @@
 #include "server/Documents.h"
 #include "server/ScenarioGenerator.h"
 #include "server/Standings.h"
+#include "tests/media/ClipFixtures.h"
 #include "tests/render/ImageFixtures.h"
 
 namespace {
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using touchline::platform::testing::PatternTexture;
 using touchline::platform::testing::RawJpeg;
 using touchline::platform::testing::RawPng;
+using touchline::testing::WithSoundTimesJumping;
 
 constexpr std::int64_t SeasonNow = 1'750'000'000;
 
@@ -235,6 +237,12 @@ void WriteClips(Corpus& corpus) {
     const auto bytes = touchline::platform::EncodeClip(recipe, &error);
     if (bytes.empty()) throw std::runtime_error(error);
     corpus.Write(clip.name, bytes);
+    // A hostile server's variants: sound whose time stamps leap by hours, or by decades.
+    if (clip.sound) {
+      const std::string name(clip.name);
+      corpus.Write("leaps-" + name, WithSoundTimesJumping(bytes, 1u << 31, std::nullopt));
+      corpus.Write("leaps-one-tick-a-second-" + name, WithSoundTimesJumping(bytes, 1u << 31, 1));
+    }
   }
 }
 
