@@ -192,6 +192,10 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     pointed.caBundle = settings.caBundle;
     pointed.httpInFlightBytes = settings.httpInFlightBytes;
     pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
+    pointed.pictureMemoryBytes = settings.pictureMemoryBytes;
+    pointed.videoAheadBytes = settings.videoAheadBytes;
+    pointed.mediaCacheBytes = settings.mediaCacheBytes;
+    pointed.pictureCacheBytes = settings.pictureCacheBytes;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);

@@ -12,8 +12,10 @@
 #include "platform/host/HostConnection.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/MediaSettings.h"
+#include "platform/media/VideoFrameBudget.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/FontFiles.h"
+#include "platform/render/PictureBudget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -144,7 +146,19 @@ bool Module::Start(Settings settings, std::shared_ptr<platform::PreferenceStore>
   runtime.GetContext().Get<platform::BundleSettings>().cacheFolder = folder / "bundles";
   platform::PersistentDataOf(runtime).SetFolder(folder / platform::PersistentData::FolderName);
   // Videos and sounds are kept beside them, so a second run plays them without fetching.
-  runtime.GetContext().Get<platform::MediaSettings>().cacheFolder = folder / "media";
+  platform::MediaSettings& media = runtime.GetContext().Get<platform::MediaSettings>();
+  media.cacheFolder = folder / "media";
+  if (settings.mediaCacheBytes > 0) {
+    media.maxCacheBytes = static_cast<std::uintmax_t>(settings.mediaCacheBytes);
+  }
+  if (settings.videoAheadBytes > 0) {
+    runtime.GetContext().Get<platform::VideoFrameBudget>().SetLimit(
+        static_cast<std::size_t>(settings.videoAheadBytes));
+  }
+  if (settings.pictureMemoryBytes > 0) {
+    runtime.GetContext().Get<platform::PictureBudget>().SetLimit(
+        static_cast<std::size_t>(settings.pictureMemoryBytes));
+  }
 
   platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();

@@ -4,6 +4,7 @@
 
 #include "module/common/ImageCache.h"
 #include "module/common/PictureDecoding.h"
+#include "module/common/Settings.h"
 #include "platform/json/StateWriter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
@@ -111,7 +112,8 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
       ImageDownloadingDone.Raise(*url);
       if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
         // Saving replaces the old entry in one step, so no moment is left without a picture.
-        saves->SaveBytes(ImageCache::KeyFor(*url), texture->sourceBytes);
+        ImageCache::Save(*saves, *url, texture->sourceBytes,
+                         runtime.GetContext().Get<Settings>().pictureCacheBytes);
       }
       ++ImageDownloaded;
     }

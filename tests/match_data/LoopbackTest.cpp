@@ -339,6 +339,19 @@ TEST_F(LoopbackTest, PicturesBeyondTheBudgetOrFarLargerThanACardAreRefusedOnceEa
   EXPECT_GT(refused, 10u) << "the feed names far more than the budget holds";
 }
 
+TEST_F(LoopbackTest, ThePictureCacheKeepsToItsCapFromTheSettings) {
+  settings.pictureCacheBytes = 20'000;
+  InstallContext();
+  StartScene();
+  ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
+  std::size_t cached = 0;
+  for (const std::string& key : saves->Keys("headshots")) cached += saves->LoadBytes(key)->size();
+  EXPECT_LE(cached, 20'000u);
+  EXPECT_LT(saves->Keys("headshots").size(), NamedImages().size());
+  EXPECT_EQ(DataDispatcher::UltimateHeadshotLookup(runtime).size(), NamedImages().size())
+      << "the run keeps what it shows";
+}
+
 TEST_F(LoopbackTest, JunkFeedOrHistoryLeavesTheSavedDocumentsForTheNextRunWithoutNetwork) {
   StartScene();
   ASSERT_TRUE(Await([&] { return networkFeeds == 1 && histories == 1; }));

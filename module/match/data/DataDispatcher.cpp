@@ -303,7 +303,8 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   if (DataDispatcher* live = self.Get()) live->ImageReady.Raise(url);
   CurrentlyDownloading(runtime).erase(url);
   if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
-    saves->SaveBytes(key, image->sourceBytes);
+    ImageCache::Save(*saves, url, image->sourceBytes,
+                     runtime.GetContext().Get<Settings>().pictureCacheBytes);
   }
 }
 
