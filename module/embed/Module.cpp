@@ -136,11 +136,14 @@ bool Module::Start(Settings settings, std::shared_ptr<platform::PreferenceStore>
   platform::Runtime& runtime = *state->runtime;
   const std::filesystem::path& folder = state->options.dataFolder;
   platform::Stores stores;
+  // A write the disk refuses (the picture cache, a saved feed) is said in the module's log.
+  platform::StoreOptions logged;
+  logged.Logger = &runtime.GetLog();
   stores.preferences = preferences ? std::move(preferences)
                                    : std::shared_ptr<platform::PreferenceStore>(
-                                         platform::PreferenceStore::Open(folder, error));
+                                         platform::PreferenceStore::Open(folder, error, logged));
   if (!stores.preferences) return false;
-  stores.saves = platform::SaveStore::Open(folder, error);
+  stores.saves = platform::SaveStore::Open(folder, error, logged);
   if (!stores.saves) return false;
   runtime.GetContext().Get<platform::Stores>() = std::move(stores);
   runtime.GetContext().Get<platform::BundleSettings>().cacheFolder = folder / "bundles";
