@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,9 +23,14 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
-// Workers serve whole requests only, but one may wait in an injected delay, and a client
-// fetches a match day's pictures in parallel.
-constexpr std::size_t WorkerThreads = 160;
+
+// Workers serve whole requests only, and none waits in an injected delay (those are held before
+// they take one), so a few per core keep the cores busy while some wait for the store's writer
+// or a slow reader. Each thread that allocates also keeps an allocator arena of its own: more
+// threads would mean more memory, not more answers.
+std::size_t WorkerThreads() {
+  return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 8, 64);
+}
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
 
@@ -95,18 +101,24 @@ bool ReferenceServer::Bind(std::string* error) {
                   count, seconds);
     log.Warning(text);
   };
+  auto holdFor = [this](const std::string& path) { return faults.HoldFor(path); };
   try {
     if (tls) {
       auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
-          limits, WorkerThreads, expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+          limits, WorkerThreads(), expired, options.tlsCert->c_str(), options.tlsKey->c_str());
       if (!secure->is_valid()) {
         *error = "cannot load the TLS certificate or key";
         return false;
       }
+      secure->HoldBy(holdFor);
+      heldCount = [server = secure.get()] { return server->Held(); };
       acceptAlongside = [server = secure.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(secure);
     } else {
-      auto plain = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+      auto plain =
+          std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads(), expired);
+      plain->HoldBy(holdFor);
+      heldCount = [server = plain.get()] { return server->Held(); };
       acceptAlongside = [server = plain.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(plain);
     }
@@ -257,10 +269,7 @@ ReferenceServer::~ReferenceServer() {
 }
 
 void ReferenceServer::Stop() {
-  if (http) {
-    faults.Interrupt();
-    http->stop();
-  }
+  if (http) http->stop();
   if (listener.joinable()) {
     listener.join();
   } else if (boundSocket >= 0) {
@@ -274,8 +283,14 @@ void ReferenceServer::Stop() {
 }
 
 void ReferenceServer::Reset() {
-  store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
-  if (demo) demo->Restart();
+  auto reload = [this] {
+    store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  };
+  if (demo) {
+    demo->Restart(reload);
+  } else {
+    reload();
+  }
   log.Info("[ReferenceServer] scenario reset");
 }
 
