@@ -14,10 +14,10 @@ build: configure
 	@cmake --build --preset release -j $(JOBS)
 
 # Without ARGS: the match game on the embedded reference server, in a window until it is
-# closed; without a display, headless for a few seconds.
+# closed, with a match going live a minute in; without a display, headless for a few seconds.
 run: build
 	@if [ -n "$(ARGS)" ]; then build/release/app/touchline run $(ARGS); \
-	elif [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/release/app/touchline run --experience match; \
+	elif [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/release/app/touchline run --experience match --live-demo; \
 	else echo "make run: no display, so the match game runs headless for 6 seconds"; \
 	  build/release/app/touchline run --headless --experience match --seconds 6; fi
 

@@ -4,14 +4,18 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/storage/NewEntries.h"
 #include "server/AdminRoutes.h"
 #include "server/ArrivalServer.h"
 #include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
+#include "server/KeptPort.h"
+#include "server/Router.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
 
@@ -19,9 +23,14 @@ namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
-// Workers serve whole requests only, but one may wait in an injected delay, and a client
-// fetches a match day's pictures in parallel.
-constexpr std::size_t WorkerThreads = 160;
+
+// Workers serve whole requests only, and none waits in an injected delay (those are held before
+// they take one), so a few per core keep the cores busy while some wait for the store's writer
+// or a slow reader. Each thread that allocates also keeps an allocator arena of its own: more
+// threads would mean more memory, not more answers.
+std::size_t WorkerThreads() {
+  return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 8, 64);
+}
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
 
@@ -39,6 +48,10 @@ std::string Printable(std::string text) {
 
 std::string HostForUrl(const std::string& host) {
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+std::string DatabaseUrl(const ServerOptions& options) {
+  return options.database.empty() ? StoreDatabase::UrlInFolder(options.dataDir) : options.database;
 }
 
 }  // namespace
@@ -63,8 +76,10 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
   }
   // Everything that can refuse the start is found out before anything is written, so a start
   // that fails leaves the data folder as it was.
-  if (!CheckSecrets(options.secretsFile, options.dataDir, error) ||
-      !Store::Check(options.dataDir, error)) {
+  if ((options.secrets && !ValidSecrets(*options.secrets, error)) ||
+      (options.adminToken && !ValidAdminToken(*options.adminToken, error)) ||
+      !CheckSecrets(options.secrets ? std::nullopt : options.secretsFile, options.dataDir, error) ||
+      !Store::Check(DatabaseUrl(options), error)) {
     return nullptr;
   }
   std::unique_ptr<ReferenceServer> server(new ReferenceServer(options));
@@ -86,18 +101,24 @@ bool ReferenceServer::Bind(std::string* error) {
                   count, seconds);
     log.Warning(text);
   };
+  auto holdFor = [this](const std::string& path) { return faults.HoldFor(path); };
   try {
     if (tls) {
       auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
-          limits, WorkerThreads, expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+          limits, WorkerThreads(), expired, options.tlsCert->c_str(), options.tlsKey->c_str());
       if (!secure->is_valid()) {
         *error = "cannot load the TLS certificate or key";
         return false;
       }
+      secure->HoldBy(holdFor);
+      heldCount = [server = secure.get()] { return server->Held(); };
       acceptAlongside = [server = secure.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(secure);
     } else {
-      auto plain = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+      auto plain =
+          std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads(), expired);
+      plain->HoldBy(holdFor);
+      heldCount = [server = plain.get()] { return server->Held(); };
       acceptAlongside = [server = plain.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(plain);
     }
@@ -112,8 +133,14 @@ bool ReferenceServer::Bind(std::string* error) {
     httplib::default_socket_options(socket);
     boundSocket = socket;
   });
-  port = options.port == 0 ? http->bind_to_any_port(options.host)
-                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  std::optional<int> kept =
+      options.reusePort && options.port == 0 ? ReadKeptPort(options.dataDir) : std::nullopt;
+  if (kept && (!PortIsFree(options.host, *kept) || !http->bind_to_port(options.host, *kept))) {
+    kept.reset();
+  }
+  port = kept                ? *kept
+         : options.port == 0 ? http->bind_to_any_port(options.host)
+                             : (http->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) {
     boundSocket = -1;  // the library has closed it again
     *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
@@ -127,6 +154,18 @@ bool ReferenceServer::Bind(std::string* error) {
 }
 
 bool ReferenceServer::MakeData(std::string* error) {
+  // A start that fails half-way (a full disk) takes out what it made, so the next one can
+  // start afresh.
+  const platform::NewEntries made(options.dataDir);
+  if (MakeFiles(error)) return true;
+  demo.reset();
+  feeds.reset();
+  store.reset();
+  made.Remove();
+  return false;
+}
+
+bool ReferenceServer::MakeFiles(std::string* error) {
   std::error_code failure;
   if (std::filesystem::create_directories(options.dataDir, failure)) {
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
@@ -135,19 +174,36 @@ bool ReferenceServer::MakeData(std::string* error) {
     *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
     return false;
   }
-  std::optional<Secrets> loaded = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
+  std::optional<Secrets> loaded =
+      options.secrets ? options.secrets
+                      : LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
   if (!loaded) return false;
   secrets = std::move(*loaded);
-  std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
+  std::optional<std::string> token =
+      options.adminToken ? options.adminToken : LoadOrCreateAdminToken(options.dataDir, error);
   if (!token) return false;
   adminToken = std::move(*token);
+  if (options.reusePort && ReadKeptPort(options.dataDir) != port &&
+      !KeepPort(options.dataDir, port, error)) {
+    return false;
+  }
   try {
-    store = std::make_unique<Store>(options.dataDir);
+    store = std::make_unique<Store>(DatabaseUrl(options));
     feeds = std::make_unique<FeedCache>(*store);
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
-    store->LoadScenario(scenario, false);
+    if (store->Dialect() == StoreDialect::Sqlite) {
+      // One process owns the file: each start makes the scenario anew around its clock.
+      store->LoadScenario(scenario, false);
+    } else if (!store->LoadScenarioIfNone(scenario) && store->ScenarioSeed() != options.seed) {
+      // Instances come and go on a shared database; they all serve the first one's scenario.
+      *error = "the database serves the scenario of seed " +
+               std::to_string(store->ScenarioSeed().value_or(0)) + ", not " +
+               std::to_string(options.seed);
+      return false;
+    }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
     clips = std::make_unique<ClipCatalog>();
+    if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;
@@ -167,6 +223,18 @@ bool ReferenceServer::Serve(std::string* error) {
     requestStarts[&request] = std::chrono::steady_clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  // A database that cannot be reached is a passing state a client may retry; nothing of the
+  // failure's text reaches the client.
+  http->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const StoreUnavailable&) {
+          ReplyError(response, 503, "the database is unavailable");
+        } catch (...) {
+          ReplyError(response, 500, "internal error");
+        }
+      });
   http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     LogRequest(request, response.status);
   });
@@ -201,10 +269,7 @@ ReferenceServer::~ReferenceServer() {
 }
 
 void ReferenceServer::Stop() {
-  if (http) {
-    faults.Interrupt();
-    http->stop();
-  }
+  if (http) http->stop();
   if (listener.joinable()) {
     listener.join();
   } else if (boundSocket >= 0) {
@@ -214,10 +279,18 @@ void ReferenceServer::Stop() {
   boundSocket = -1;
   // Waits for the requests under way, while everything their handlers use is still there.
   http.reset();
+  demo.reset();
 }
 
 void ReferenceServer::Reset() {
-  store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  auto reload = [this] {
+    store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  };
+  if (demo) {
+    demo->Restart(reload);
+  } else {
+    reload();
+  }
   log.Info("[ReferenceServer] scenario reset");
 }
 

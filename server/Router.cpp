@@ -4,7 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/KeptReply.h"
+
 namespace touchline::server {
+
+namespace {
+
+bool CutsOrPadsBody(FaultKind kind) {
+  return kind == FaultKind::Truncate || kind == FaultKind::Malformed || kind == FaultKind::Huge;
+}
+
+}  // namespace
 
 Handler Router::Wrap(Handler handler) const {
   if (faults == nullptr) return handler;
@@ -12,7 +22,16 @@ Handler Router::Wrap(Handler handler) const {
                                                            httplib::Response& response) {
     std::optional<Fault> fault = injector->Find(request.path);
     if (fault && injector->Before(*fault, response)) return;
-    handler(request, response);
+    if (fault && CutsOrPadsBody(fault->kind)) {
+      // Such a fault works on the document's own bytes, whole: the handler is not told which
+      // version the client holds already, nor which codings it reads.
+      httplib::Request whole = request;
+      whole.headers.erase("If-None-Match");
+      whole.headers.erase(OfferedCodingsHeader);
+      handler(whole, response);
+    } else {
+      handler(request, response);
+    }
     if (fault) injector->After(*fault, response);
   };
 }

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/storage/SqliteDatabase.h"
+#include "platform/storage/SqliteTransaction.h"
 
 namespace touchline::platform {
 
@@ -165,10 +166,56 @@ bool PreferenceStore::DeleteAll() {
   return true;
 }
 
+bool PreferenceStore::WriteTogether(const std::function<bool(PreferenceStore&)>& writes,
+                                    std::string* error) {
+  SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+  if (!transaction.Began()) {
+    *error = transaction.Error();
+    return false;
+  }
+  auto kept = values;
+  if (!writes(*this)) {
+    *error = db->LastError();
+  } else if (transaction.Commit()) {
+    return true;
+  } else {
+    *error = transaction.Error();
+  }
+  // The transaction rolls back as it goes; the copy goes back with it.
+  values = std::move(kept);
+  return false;
+}
+
 bool PreferenceStore::Reload() {
   std::string error;
   if (Load(&error)) return true;
   if (options.Logger != nullptr) options.Logger->Error("[PreferenceStore] reload failed: " + error);
+  return false;
+}
+
+bool PreferenceStore::ReloadIfChanged() {
+  std::string error;
+  if (!dataVersion) dataVersion = db->Prepare("PRAGMA data_version", &error);
+  std::int64_t version = -1;
+  if (dataVersion) {
+    auto use = dataVersion->Start();
+    if (dataVersion->Step() == SqliteStatement::Row) {
+      version = dataVersion->ColumnInt(0);
+    } else {
+      error = db->LastError();
+    }
+  }
+  // Read after the version, so a commit in between is seen now or at the next call.
+  if (version >= 0 && (version == loadedVersion || Load(&error))) {
+    loadedVersion = version;
+    reloadFailing = false;
+    return true;
+  }
+  // Asked every frame: a lasting failure is logged once, not once a frame.
+  if (!reloadFailing && options.Logger != nullptr) {
+    options.Logger->Error("[PreferenceStore] cannot read the host's writes: " + error);
+  }
+  reloadFailing = true;
   return false;
 }
 

@@ -7,6 +7,14 @@
 
 namespace touchline::platform {
 
+void Graphic::SetColor(Color value) {
+  Set(color, value);
+}
+
+void Graphic::SetAlpha(float alpha) {
+  Set(color.a, alpha);
+}
+
 float Graphic::EffectiveAlpha() const {
   return color.a * CanvasGroup::AlphaAt(GetObject());
 }

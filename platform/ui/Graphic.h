@@ -16,9 +16,9 @@ class RectTransform;
 class Graphic : public Component {
  public:
   Color GetColor() const { return color; }
-  void SetColor(Color value) { Set(color, value); }
+  void SetColor(Color value);
   float Alpha() const { return color.a; }
-  void SetAlpha(float alpha) { Set(color.a, alpha); }
+  void SetAlpha(float alpha);
   bool RaycastTarget() const { return raycastTarget; }
   void SetRaycastTarget(bool value) { raycastTarget = value; }
 

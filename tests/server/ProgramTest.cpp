@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +6,7 @@
 
 #include <chrono>
 
+#include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
 
 extern char** environ;
@@ -14,29 +14,7 @@ extern char** environ;
 namespace touchline::server::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Reads the child's stdout up to the first line break, giving up at the deadline.
-std::string ReadFirstLine(int fd, Clock::time_point deadline) {
-  std::string line;
-  while (Clock::now() < deadline) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 100) <= 0) continue;
-    char c = 0;
-    if (::read(fd, &c, 1) != 1 || c == '\n') break;
-    line.push_back(c);
-  }
-  return line;
-}
-
-bool WaitForExit(pid_t pid, Clock::time_point deadline, int& status) {
-  while (Clock::now() < deadline) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-    pollfd none{-1, 0, 0};
-    ::poll(&none, 0, 10);
-  }
-  return false;
-}
+using Clock = ProcessClock;
 
 TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
   TempFolder dir;
