@@ -149,10 +149,13 @@ void FrontEnd::LogFrameTimes() const {
   const double mean =
       std::chrono::duration<double>(frameTime).count() / static_cast<double>(frames);
   std::string line = "mean frame time " + ms(mean) + " over " + std::to_string(frames) + " frames";
-  if (const auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
+  if (auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
       render && render->FramesDrawn() > 0) {
-    line += " (drawing " + ms(render->MeanDrawSeconds()) + "; " +
-            std::to_string(render->FramesDrawn()) + " drawn";
+    line += " (drawing " + ms(render->MeanDrawSeconds());
+    if (platform::Renderer* renderer = render->GetRenderer()) {
+      line += " in " + std::to_string(renderer->Stats().drawCalls) + " calls";
+    }
+    line += "; " + std::to_string(render->FramesDrawn()) + " drawn";
     if (render->FramesLeftUp() > 0) {
       line += ", " + std::to_string(render->FramesLeftUp()) + " left the last picture up";
     }
