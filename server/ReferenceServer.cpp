@@ -14,6 +14,7 @@
 #include "server/GameRoutes.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
+#include "server/TextOutlines.h"
 
 namespace touchline::server {
 namespace {
@@ -147,6 +148,10 @@ bool ReferenceServer::MakeData(std::string* error) {
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
     store->LoadScenario(scenario, false);
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    if (const TextOutlines& words = TextOutlines::Get(); !words.Available()) {
+      log.Warning("[ReferenceServer] the pictures are drawn without their words: " +
+                  words.Problem());
+    }
     clips = std::make_unique<ClipCatalog>();
   } catch (const std::exception& e) {
     *error = e.what();
