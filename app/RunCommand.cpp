@@ -4,17 +4,17 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/FrontEnd.h"
 #include "app/HostCallLine.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
+#include "app/WritableFile.h"
 #include "module/common/Settings.h"
 #include "module/embed/Module.h"
 #include "module/embed/PreferenceKeys.h"
@@ -64,15 +64,7 @@ class DumpTarget {
   // Whether Open would succeed, found without creating the file.
   static bool Check(const std::optional<std::string>& target, std::string* error) {
     if (!target || *target == "-") return true;
-    const std::filesystem::path file(*target);
-    std::error_code code;
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const bool writable =
-        std::filesystem::exists(file, code)
-            ? std::filesystem::is_regular_file(file, code) && ::access(file.c_str(), W_OK) == 0
-            : std::filesystem::is_directory(folder, code) &&
-                  ::access(folder.c_str(), W_OK | X_OK) == 0;
+    const bool writable = CanWriteFile(*target);
     if (!writable) *error = "cannot write dump file " + *target;
     return writable;
   }
@@ -303,11 +295,10 @@ void ModuleRun::RunFrames() {
       windowClosed = true;
       return false;
     }
+    // Without --seconds a script ends the run, in a window as headless.
     if (scriptRunning) {
       scriptRunning = player->BeforeFrame(runtime);
-      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) return false;
-    } else if (!options.seconds && player && !frontEnd->Windowed()) {
-      return false;
+      if (!scriptRunning && !options.seconds) return false;
     }
     if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
@@ -316,6 +307,18 @@ void ModuleRun::RunFrames() {
     if (!frontEnd->RunFrame()) return false;
     return !(endAfterPicture && !screenshotDue);
   });
+  frontEnd->TakeMissedPictures();
+  if (player) {
+    for (const auto& [file, line] : player->ScreenshotsNotReached()) {
+      frontEnd->PictureNotTaken(file, "the run ended before script line " + std::to_string(line));
+    }
+  }
+  if (screenshotDue) {
+    char when[96];
+    std::snprintf(when, sizeof when, "the run ended after %.1f s, before --at %g", runSeconds(),
+                  *shotAt);
+    frontEnd->PictureNotTaken(*options.screenshot, when);
+  }
   // Without a time, the picture shows the end of the run.
   if (options.screenshot && !shotAt) frontEnd->ScreenshotNow(*options.screenshot);
 }
