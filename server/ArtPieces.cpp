@@ -115,7 +115,7 @@ void DrawSponsorMark(SvgDrawing& svg, double x, double y, double width, double h
   const double nameWidth = TextOutlines::Get().Width("HARBURY", name);
   svg.Text("HARBURY", name, 128, 70, Anchor::Start, Fill(colour::White));
   // The second word spaced out to the first one's width.
-  TextStyle second{Weight::Bold, 30, 0};
+  TextStyle second{Weight::Bold, 34, 0};
   const double plain = TextOutlines::Get().Width("MUTUAL", second);
   second.tracking = std::max(0.0, (nameWidth - plain) / (5 * second.size));
   svg.Text("MUTUAL", second, 128, 106, Anchor::Start, Fill(colour::Gold));

@@ -112,7 +112,7 @@ Picture PortalInstructions(int width, int height) {
   const double gap = height / 40.0;
   const double bottom = height * 7.0 / 8 - gap;
   const double cardHeight = std::min(height * 5.0 / 32, (bottom - y - 2 * gap) / 3);
-  const double textSize = width / 27.0;
+  const double textSize = width / 23.0;
   int number = 1;
   for (auto lines : {std::initializer_list<std::string_view>{"Point your phone", "at the floor"},
                      std::initializer_list<std::string_view>{"Tap to open", "the portal"},
