@@ -88,8 +88,7 @@ void DrawCrest(SvgDrawing& svg, std::string_view code, double x, double y, doubl
   svg.BeginGroup("clip-path=\"" + inside + "\"");
   svg.Rect(0, 52, 128, 30, 0, Fill(kit.secondary));
   svg.EndGroup();
-  svg.CentredText(code, SvgDrawing::Fitted(code, {Weight::Bold, 24, 0.02}, 92), 64, 67,
-                  Fill(kit.lettering));
+  svg.FittedText(code, {Weight::Bold, 24, 0.02}, 64, 67, 92, Fill(kit.lettering));
   svg.Path(Star(64, 34, 12), Fill(kit.secondary));
   // A chevron below the band.
   svg.Path(PathData().MoveTo(42, 92).LineTo(64, 106).LineTo(86, 92), Stroke(kit.secondary, 7));

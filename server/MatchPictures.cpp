@@ -132,10 +132,8 @@ Picture MatchSplash(int width, int height) {
                                      {{0, colour::Sky, 0.6}, {1, colour::Sky, 0}})));
   DrawCrest(svg, ClubTeamCode, (width - crest) / 2, crestTop, crest);
   const double textTop = crestTop + crest * 1.22;
-  svg.CentredText(
-      "HARBURY ALBION",
-      SvgDrawing::Fitted("HARBURY ALBION", {Weight::Bold, width * 0.1, 0.06}, width * 0.84),
-      width / 2.0, textTop, Fill(colour::White));
+  svg.FittedText("HARBURY ALBION", {Weight::Bold, width * 0.1, 0.06}, width / 2.0, textTop,
+                 width * 0.84, Fill(colour::White));
   svg.CentredText("Match predictor", {Weight::Regular, width * 0.06, 0.02}, width / 2.0,
                   textTop + width * 0.11, Fill(colour::Gold));
   return svg.Render();

@@ -77,13 +77,11 @@ Picture PortalSplash(int width, int height) {
   const double margin = width / 12.0;
   const double room = width - 2 * margin;
   double y = height / 6.0;
-  svg.CentredText("Welcome to",
-                  SvgDrawing::Fitted("Welcome to", {Weight::Regular, width / 20.0}, room),
-                  width / 2.0, y, Fill(colour::White));
+  svg.FittedText("Welcome to", {Weight::Regular, width / 20.0}, width / 2.0, y, room,
+                 Fill(colour::White));
   y += width / 9.0;
-  const TextStyle title =
-      SvgDrawing::Fitted("THE PORTAL", {Weight::Bold, width / 11.0, 0.06}, room);
-  svg.CentredText("THE PORTAL", title, width / 2.0, y, Fill(colour::Gold));
+  svg.FittedText("THE PORTAL", {Weight::Bold, width / 11.0, 0.06}, width / 2.0, y, room,
+                 Fill(colour::Gold));
   // The door between the title and the caption, as tall as there is room for.
   const double captionY = height * 13.0 / 16;
   const double top = y + width / 10.0;
@@ -91,10 +89,8 @@ Picture PortalSplash(int width, int height) {
   const double archWidth = archHeight / 1.55;
   DrawPortalArch(svg, width / 2.0, top + (captionY - width / 10.0 - top - archHeight) / 2,
                  archWidth, archHeight);
-  svg.CentredText(
-      "Step into the stadium",
-      SvgDrawing::Fitted("Step into the stadium", {Weight::Regular, width / 24.0}, room),
-      width / 2.0, captionY, Fill(colour::White));
+  svg.FittedText("Step into the stadium", {Weight::Regular, width / 24.0}, width / 2.0, captionY,
+                 room, Fill(colour::White));
   return svg.Render();
 }
 
@@ -104,9 +100,8 @@ Picture PortalInstructions(int width, int height) {
   const double margin = width / 12.0;
   const double room = width - 2 * margin;
   double y = height / 8.0;
-  svg.CentredText("How it works",
-                  SvgDrawing::Fitted("How it works", {Weight::Bold, width / 15.0}, room),
-                  width / 2.0, y, Fill(colour::Gold));
+  svg.FittedText("How it works", {Weight::Bold, width / 15.0}, width / 2.0, y, room,
+                 Fill(colour::Gold));
   y += width / 12.0;
   // Three cards between the title and the Next button's eighth at the bottom.
   const double gap = height / 40.0;

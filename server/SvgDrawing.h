@@ -68,6 +68,11 @@ class SvgDrawing {
   // A line whose capitals are centred on (cx, cy).
   void CentredText(std::string_view text, const TextStyle& style, double cx, double cy,
                    const Paint& paint);
+  // The same, shrunk where it would be wider than `room`.
+  void FittedText(std::string_view text, const TextStyle& style, double cx, double cy, double room,
+                  const Paint& paint) {
+    CentredText(text, Fitted(text, style, room), cx, cy, paint);
+  }
   // The style at the size that fits the text into `width`, never larger than given.
   static TextStyle Fitted(std::string_view text, TextStyle style, double width);
 
