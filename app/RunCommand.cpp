@@ -168,6 +168,7 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     serverOptions.port = options.serverPort;
     serverOptions.dataDir = options.dataDir / "server";
     serverOptions.log = &programLog;
+    serverOptions.liveDemo = options.liveDemo;
     std::string error;
     embedded = server::ReferenceServer::Start(serverOptions, &error);
     if (!embedded) return "the embedded server did not start: " + error;

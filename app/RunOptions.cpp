@@ -77,9 +77,12 @@ CLI::App& AddRunCommand(CLI::App& program, RunOptions& options) {
       ->check(cli::NotEmpty("a folder"))
       ->default_str(options.dataDir.string());
   Optional(run, "--settings", options.settingsFile, "A settings file")->type_name("FILE");
-  run.add_flag_callback(
+  CLI::Option* noServer = run.add_flag_callback(
       "--no-server", [&options] { options.embeddedServer = false; },
       "Do not start the reference server in-process (then --settings is needed)");
+  run.add_flag("--live-demo", options.liveDemo,
+               "The embedded server plays a match live: kick-off a minute after the start")
+      ->excludes(noServer);
   run.add_option("--server-port", options.serverPort,
                  "The embedded server's loopback port (default: a free one)")
       ->type_name("N")

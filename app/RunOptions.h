@@ -20,6 +20,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
   bool embeddedServer = true;
   int serverPort = 0;
+  bool liveDemo = false;  // the embedded server plays a match live
   bool headless = false;  // no window even where a display is
   std::optional<double> seconds;
   std::optional<std::filesystem::path> script;

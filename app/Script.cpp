@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/ar/ARSession.h"
@@ -193,6 +194,10 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
     }
     return true;
   }
+  if (current && current->kind == ScriptCommand::Kind::Camera) {
+    WalkCamera(runtime);
+    return true;
+  }
   if (current && current->kind == ScriptCommand::Kind::Mouse) {
     input.MoveMouse(current->delta / static_cast<float>(current->steps));
     if (++dragStep == current->steps) current = nullptr;
@@ -286,10 +291,15 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
         return false;
       }
       return true;
-    case ScriptCommand::Kind::Camera:
-      runtime.GetSystem<platform::ARSession>().SetCameraPose(command.position, command.yaw,
-                                                             command.pitch);
+    case ScriptCommand::Kind::Camera: {
+      current = &command;
+      walkFrom = runtime.GetSystem<platform::ARSession>().CameraPosition();
+      const float distance = (command.position - walkFrom).Length();
+      walkSteps = std::max(1, static_cast<int>(std::ceil(distance / CameraStepMetres)));
+      dragStep = 0;
+      WalkCamera(runtime);
       return true;
+    }
     case ScriptCommand::Kind::Await:
       current = &command;
       waitUntil = runtime.Time() + command.seconds;
@@ -297,6 +307,17 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       return error.empty();
   }
   return true;
+}
+
+// Trigger volumes look where the camera is at each physics step; a jump of metres would pass
+// a doorway unseen, so the camera goes at most this far between frames.
+void ScriptPlayer::WalkCamera(platform::Runtime& runtime) {
+  ++dragStep;
+  const float part = static_cast<float>(dragStep) / static_cast<float>(walkSteps);
+  const platform::Vector3 at =
+      dragStep == walkSteps ? current->position : walkFrom + (current->position - walkFrom) * part;
+  runtime.GetSystem<platform::ARSession>().SetCameraPose(at, current->yaw, current->pitch);
+  if (dragStep == walkSteps) current = nullptr;
 }
 
 bool ScriptPlayer::AwaitOver(platform::Runtime& runtime) {

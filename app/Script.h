@@ -57,12 +57,18 @@ struct ScriptCommand {
 // key KEY, mouse DX DY [STEPS], hold KEY, release KEY, dump, screenshot FILE, await S TEXT,
 // and for the AR tracking plane add NAME X Y Z WIDTH DEPTH, plane remove NAME, camera X Y Z YAW
 // PITCH); blank lines and lines starting with # are skipped. Keys: escape, tab, shift+tab, return,
-// space, left, right, up, down, w, a, s, d. A camera's pitch is positive looking down.
+// space, left, right, up, down, w, a, s, d. A camera's pitch is positive looking down; a camera
+// line turns at once and walks to its position a short way each frame, so that the doorway's
+// trigger sees it pass.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
 
 // Plays a script against a running runtime, one step before each frame.
 class ScriptPlayer {
  public:
+  // The farthest a camera line moves the camera in one frame: well under the depth of the
+  // portal's doorway.
+  static constexpr float CameraStepMetres = 0.1f;
+
   ScriptPlayer(std::vector<ScriptCommand> commands, std::function<void()> dump,
                std::function<void(const std::string& file)> screenshot = {});
   ~ScriptPlayer();
@@ -77,6 +83,8 @@ class ScriptPlayer {
 
  private:
   bool Begin(const ScriptCommand& command, platform::Runtime& runtime);
+  // One frame's step of the camera line under way.
+  void WalkCamera(platform::Runtime& runtime);
   // Whether the await under way is over; false with the error set once its time has run out.
   bool AwaitOver(platform::Runtime& runtime);
 
@@ -84,10 +92,14 @@ class ScriptPlayer {
   std::function<void()> dump;
   std::function<void(const std::string&)> screenshot;
   std::size_t next = 0;
-  // The command under way, when it spans frames (a wait, a drag or a mouse motion).
+  // The command under way, when it spans frames (a wait, a drag, a mouse motion or a camera
+  // walk).
   const ScriptCommand* current = nullptr;
   double waitUntil = 0;
   int dragStep = 0;
+  // A camera line walks from here in this many frames.
+  platform::Vector3 walkFrom;
+  int walkSteps = 0;
   std::string error;
   // The run's log lines since the script began or the last await ended, for a script with an
   // await. Made at the first frame: the player must not outlive the runtime that played it.

@@ -12,6 +12,8 @@ find_package(CLI11 REQUIRED)
 find_package(LibArchive REQUIRED)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The reference server's store for several instances.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(TOUCHLINE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -36,6 +36,7 @@ set(TOUCHLINE_PACKAGE_FINDS
     "SDL2::SDL2|find_dependency(SDL2)"
     "PkgConfig::SPNG|touchline_find_pkg_config(SPNG spng)"
     "PkgConfig::HARFBUZZ|touchline_find_pkg_config(HARFBUZZ harfbuzz)"
+    "PkgConfig::LIBPQ|touchline_find_pkg_config(LIBPQ libpq)"
     "PkgConfig::RSVG|touchline_find_pkg_config(RSVG librsvg-2.0)"
     "PkgConfig::FFMPEG|touchline_find_pkg_config(FFMPEG libavformat libavcodec libavutil libswscale libswresample)")
 

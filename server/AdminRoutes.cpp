@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "server/MatchControl.h"
 #include "server/Router.h"
 
 namespace touchline::server {
 namespace {
-
-constexpr std::int64_t MatchSeconds = 2 * 60 * 60;
 
 bool Authorised(const httplib::Request& request, const std::string& token) {
   std::string expected = "Bearer " + token;
@@ -35,10 +34,7 @@ void StartMatch(const RouteContext& context, const httplib::Request& request,
                 httplib::Response& response) {
   std::optional<ScenarioTarget> target = FindMatch(context, request, response);
   if (!target) return;
-  std::int64_t now = context.NowSeconds();
-  context.store.SetTargetTimes(target->targetName, static_cast<double>(now - 60) * 1000.0,
-                               static_cast<double>(now + MatchSeconds) * 1000.0);
-  context.store.SetCorrect(target->targetName, {});
+  KickOff(context.store, target->targetName, context.NowSeconds());
   ReplyJson(response, R"({"status":"in progress"})");
 }
 
@@ -63,10 +59,7 @@ void FinishMatch(const RouteContext& context, const httplib::Request& request,
     }
     winners.push_back(item.get<std::string>());
   }
-  double end = static_cast<double>(context.NowSeconds() - 1) * 1000.0;
-  double start = std::min(target->startTime, end - static_cast<double>(MatchSeconds) * 1000.0);
-  context.store.SetTargetTimes(target->targetName, start, end);
-  context.store.SetCorrect(target->targetName, winners);
+  FinalWhistle(context.store, *target, winners, context.NowSeconds());
   ReplyJson(response, R"({"status":"finished"})");
 }
 

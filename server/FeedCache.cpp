@@ -10,11 +10,10 @@ std::shared_ptr<const FeedDocument> FeedCache::Feed(TargetKind kind, const Docum
         return SameTargetsFinished(kept.targets, kept.writtenAt, nowMilliseconds);
       },
       [&] {
-        FeedDocument feed;
-        feed.writtenAt = nowMilliseconds;
-        feed.targets = store.Targets(kind);
-        feed.json = documents.Feed(feed.targets, store.CountVotes());
-        return feed;
+        std::vector<ScenarioTarget> targets = store.Targets(kind);
+        std::string json = documents.Feed(targets, store.CountVotes());
+        return FeedDocument{nowMilliseconds, std::move(targets),
+                            KeptBody(std::move(json), "application/json")};
       });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/Documents.h"
+#include "server/KeptBody.h"
 #include "server/KeptValue.h"
 #include "server/Scenario.h"
 #include "server/Store.h"
@@ -17,7 +18,7 @@ namespace touchline::server {
 struct FeedDocument {
   std::int64_t writtenAt = 0;
   std::vector<ScenarioTarget> targets;
-  std::string json;
+  KeptBody body;
 };
 
 // The unsigned feeds (targets, goal of the season, season questions) that every client polls:

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "server/ConfigDocuments.h"
+#include "server/KeptReply.h"
 
 namespace touchline::server {
 namespace {
@@ -35,12 +36,14 @@ void AddFileRoutes(Router& router, const RouteContext& context) {
              [ctx](const httplib::Request&, httplib::Response& response) {
                ReplyJson(response, PortalConfigDocument(ctx->urls, ctx->cacheTag));
              });
-  router.Get("/files/targets.json", [ctx](const httplib::Request&, httplib::Response& response) {
-    ReplyJson(response, ctx->Feed(TargetKind::Match)->json);
-  });
-  router.Get("/files/gots.json", [ctx](const httplib::Request&, httplib::Response& response) {
-    ReplyJson(response, ctx->Feed(TargetKind::GoalOfSeason)->json);
-  });
+  router.Get("/files/targets.json",
+             [ctx](const httplib::Request& request, httplib::Response& response) {
+               ReplyKept(request, response, ctx->FeedBody(TargetKind::Match));
+             });
+  router.Get("/files/gots.json",
+             [ctx](const httplib::Request& request, httplib::Response& response) {
+               ReplyKept(request, response, ctx->FeedBody(TargetKind::GoalOfSeason));
+             });
   router.Get(R"(/files/(img/[A-Za-z0-9_/.-]+\.png))", [ctx](const httplib::Request& request,
                                                             httplib::Response& response) {
     auto png = ctx->pictures.Find(request.matches[1].str());

@@ -12,6 +12,7 @@
 #include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
+#include "server/Router.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
 #include "server/TextOutlines.h"
@@ -42,6 +43,10 @@ std::string HostForUrl(const std::string& host) {
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
+std::string DatabaseUrl(const ServerOptions& options) {
+  return options.database.empty() ? StoreDatabase::UrlInFolder(options.dataDir) : options.database;
+}
+
 }  // namespace
 
 ReferenceServer::ReferenceServer(const ServerOptions& startOptions)
@@ -64,8 +69,10 @@ std::unique_ptr<ReferenceServer> ReferenceServer::Start(const ServerOptions& opt
   }
   // Everything that can refuse the start is found out before anything is written, so a start
   // that fails leaves the data folder as it was.
-  if (!CheckSecrets(options.secretsFile, options.dataDir, error) ||
-      !Store::Check(options.dataDir, error)) {
+  if ((options.secrets && !ValidSecrets(*options.secrets, error)) ||
+      (options.adminToken && !ValidAdminToken(*options.adminToken, error)) ||
+      !CheckSecrets(options.secrets ? std::nullopt : options.secretsFile, options.dataDir, error) ||
+      !Store::Check(DatabaseUrl(options), error)) {
     return nullptr;
   }
   std::unique_ptr<ReferenceServer> server(new ReferenceServer(options));
@@ -136,23 +143,36 @@ bool ReferenceServer::MakeData(std::string* error) {
     *error = "cannot create " + options.dataDir.string() + ": " + failure.message();
     return false;
   }
-  std::optional<Secrets> loaded = LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
+  std::optional<Secrets> loaded =
+      options.secrets ? options.secrets
+                      : LoadOrCreateSecrets(options.secretsFile, options.dataDir, error);
   if (!loaded) return false;
   secrets = std::move(*loaded);
-  std::optional<std::string> token = LoadOrCreateAdminToken(options.dataDir, error);
+  std::optional<std::string> token =
+      options.adminToken ? options.adminToken : LoadOrCreateAdminToken(options.dataDir, error);
   if (!token) return false;
   adminToken = std::move(*token);
   try {
-    store = std::make_unique<Store>(options.dataDir);
+    store = std::make_unique<Store>(DatabaseUrl(options));
     feeds = std::make_unique<FeedCache>(*store);
     Scenario scenario = GenerateScenario(options.seed, WholeSeconds(clock));
-    store->LoadScenario(scenario, false);
+    if (store->Dialect() == StoreDialect::Sqlite) {
+      // One process owns the file: each start makes the scenario anew around its clock.
+      store->LoadScenario(scenario, false);
+    } else if (!store->LoadScenarioIfNone(scenario) && store->ScenarioSeed() != options.seed) {
+      // Instances come and go on a shared database; they all serve the first one's scenario.
+      *error = "the database serves the scenario of seed " +
+               std::to_string(store->ScenarioSeed().value_or(0)) + ", not " +
+               std::to_string(options.seed);
+      return false;
+    }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
     if (const TextOutlines& words = TextOutlines::Get(); !words.Available()) {
       log.Warning("[ReferenceServer] the pictures are drawn without their words: " +
                   words.Problem());
     }
     clips = std::make_unique<ClipCatalog>();
+    if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;
@@ -172,6 +192,18 @@ bool ReferenceServer::Serve(std::string* error) {
     requestStarts[&request] = std::chrono::steady_clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  // A database that cannot be reached is a passing state a client may retry; nothing of the
+  // failure's text reaches the client.
+  http->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const StoreUnavailable&) {
+          ReplyError(response, 503, "the database is unavailable");
+        } catch (...) {
+          ReplyError(response, 500, "internal error");
+        }
+      });
   http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     LogRequest(request, response.status);
   });
@@ -219,10 +251,12 @@ void ReferenceServer::Stop() {
   boundSocket = -1;
   // Waits for the requests under way, while everything their handlers use is still there.
   http.reset();
+  demo.reset();
 }
 
 void ReferenceServer::Reset() {
   store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  if (demo) demo->Restart();
   log.Info("[ReferenceServer] scenario reset");
 }
 

@@ -12,6 +12,7 @@
 
 #include "server/FaultInjector.h"
 #include "server/FeedCache.h"
+#include "server/LiveDemo.h"
 #include "server/PictureCatalog.h"
 #include "server/RouteContext.h"
 #include "server/Secrets.h"
@@ -91,6 +92,7 @@ class ReferenceServer {
   std::unique_ptr<FeedCache> feeds;
   std::unique_ptr<PictureCatalog> pictures;
   std::unique_ptr<ClipCatalog> clips;
+  std::unique_ptr<LiveDemo> demo;
   FaultInjector faults;
   SignatureCheck signatures;
   std::unique_ptr<RouteContext> context;

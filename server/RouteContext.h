@@ -39,6 +39,11 @@ struct RouteContext {
     const std::int64_t now = NowMilliseconds();
     return feeds.Feed(kind, Documents(urls, now), now);
   }
+  // The feed's body, sharing the kept document's lifetime.
+  std::shared_ptr<const KeptBody> FeedBody(TargetKind kind) const {
+    std::shared_ptr<const FeedDocument> feed = Feed(kind);
+    return {feed, &feed->body};
+  }
 };
 
 }  // namespace touchline::server

@@ -6,13 +6,29 @@
 
 namespace touchline::server {
 
+namespace {
+
+bool CutsOrPadsBody(FaultKind kind) {
+  return kind == FaultKind::Truncate || kind == FaultKind::Malformed || kind == FaultKind::Huge;
+}
+
+}  // namespace
+
 Handler Router::Wrap(Handler handler) const {
   if (faults == nullptr) return handler;
   return [injector = faults, handler = std::move(handler)](const httplib::Request& request,
                                                            httplib::Response& response) {
     std::optional<Fault> fault = injector->Find(request.path);
     if (fault && injector->Before(*fault, response)) return;
-    handler(request, response);
+    if (fault && CutsOrPadsBody(fault->kind)) {
+      // Such a fault works on the document's whole bytes, so the handler is not told which
+      // version the client holds already.
+      httplib::Request whole = request;
+      whole.headers.erase("If-None-Match");
+      handler(whole, response);
+    } else {
+      handler(request, response);
+    }
     if (fault) injector->After(*fault, response);
   };
 }

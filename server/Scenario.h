@@ -54,6 +54,7 @@ struct SoccerScore {
 
 // Everything the server knows before the first request.
 struct Scenario {
+  std::uint32_t seed = 0;  // what it was generated from
   std::vector<ScenarioTarget> targets;
   std::vector<SeededVote> fanVotes;
   std::vector<SoccerScore> soccerScores;

@@ -216,6 +216,12 @@ void AddFans(Dice& dice, Scenario& scenario) {
 
 }  // namespace
 
+std::string FanName(std::uint32_t number) {
+  const std::uint32_t first = number % FirstNames.size();
+  const std::uint32_t last = (number / FirstNames.size() + number) % LastNames.size();
+  return std::string(FirstNames[first]) + " " + LastNames[last][0] + ".";
+}
+
 const std::vector<Team>& Teams() {
   static const std::vector<Team> teams{{ClubTeamCode, "Harbury Albion"},
                                        {"KST", "Kestrel Town"},
@@ -233,6 +239,7 @@ Scenario GenerateScenario(std::uint32_t seed, std::int64_t nowSeconds) {
   Dice dice(seed);
   std::vector<Player> squad = MakeSquad(dice);
   Scenario scenario;
+  scenario.seed = seed;
 
   int index = 0;
   for (; index < FinishedMatches; ++index) {

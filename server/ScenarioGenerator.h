@@ -19,6 +19,9 @@ struct Team {
 // The same seed gives the same players, names and counts.
 Scenario GenerateScenario(std::uint32_t seed, std::int64_t nowSeconds);
 
+// A fan's display name, "Luca M.", the same for the same number.
+std::string FanName(std::uint32_t number);
+
 // The club and its opponents, club first.
 const std::vector<Team>& Teams();
 

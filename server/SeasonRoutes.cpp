@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "server/KeptReply.h"
 #include "server/QueryString.h"
 #include "server/VoteHandler.h"
 
@@ -16,7 +17,7 @@ void AddSeasonRoutes(Router& router, const RouteContext& context) {
                  ReplyError(response, 404, "unknown feed version");
                  return;
                }
-               ReplyJson(response, ctx->Feed(TargetKind::Season)->json);
+               ReplyKept(request, response, ctx->FeedBody(TargetKind::Season));
              });
 
   router.Get("/season/argame2/scores/leaderboard/soccerar",

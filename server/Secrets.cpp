@@ -49,10 +49,12 @@ bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& conten
   return ok;
 }
 
+constexpr std::size_t ShortestAdminToken = 16;
+
 std::optional<std::string> ParseAdminToken(std::string text, const std::filesystem::path& file,
                                            std::string* error) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  if (text.size() >= 16) return text;
+  if (text.size() >= ShortestAdminToken) return text;
   *error = file.string() + ": token too short";
   return std::nullopt;
 }
@@ -77,6 +79,20 @@ std::optional<Secrets> ParseSecrets(const std::string& text, const std::filesyst
 }
 
 }  // namespace
+
+bool ValidSecrets(const Secrets& secrets, std::string* error) {
+  if (IsValidSecret(secrets.gameServerSecret) && IsValidSecret(secrets.seasonServerSecret)) {
+    return true;
+  }
+  *error = "the signing secrets need 40 printable ASCII characters each";
+  return false;
+}
+
+bool ValidAdminToken(const std::string& token, std::string* error) {
+  if (token.size() >= ShortestAdminToken) return true;
+  *error = "the admin token needs at least 16 characters";
+  return false;
+}
 
 std::string RandomToken(std::size_t length) {
   static constexpr char alphabet[] =

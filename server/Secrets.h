@@ -27,6 +27,11 @@ std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::
 std::optional<std::string> LoadOrCreateAdminToken(const std::filesystem::path& dataDir,
                                                   std::string* error);
 
+// Whether secrets and a token given from elsewhere (the environment) are well formed: what
+// the files must hold.
+bool ValidSecrets(const Secrets& secrets, std::string* error);
+bool ValidAdminToken(const std::string& token, std::string* error);
+
 // Letters and digits from the system's cryptographic random source.
 std::string RandomToken(std::size_t length);
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "server/FaultInjector.h"
+#include "server/Secrets.h"
 
 namespace touchline::server {
 
@@ -19,7 +20,13 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0 picks a free port
   std::filesystem::path dataDir;
+  // "sqlite:PATH" or "postgresql://…"; empty for the SQLite file in the data folder.
+  std::string database;
   std::optional<std::filesystem::path> secretsFile;
+  // Given outright (from the environment, say), so that every instance of a shared database
+  // has the same; otherwise from the files.
+  std::optional<Secrets> secrets;
+  std::optional<std::string> adminToken;
   std::optional<std::filesystem::path> tlsCert;
   std::optional<std::filesystem::path> tlsKey;
   // The root URL written into documents when clients reach the server under another name
@@ -31,6 +38,9 @@ struct ServerOptions {
   // then its connection is closed, so slow clients cannot hold the server's workers.
   std::chrono::milliseconds requestDeadline{10'000};
   std::vector<std::pair<std::string, Fault>> faults;
+  // Plays a match live from the start: kick-off a minute later, the end a few minutes after,
+  // simulated fans voting in between.
+  bool liveDemo = false;
   platform::WallClock* clock = nullptr;  // the system clock when null
   platform::Log* log = nullptr;          // silent when null
 };

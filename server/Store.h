@@ -9,12 +9,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/KeptValue.h"
 #include "server/Scenario.h"
 #include "server/Standings.h"
-#include "server/StoreConnection.h"
+#include "server/StoreDatabase.h"
 
 namespace touchline::server {
 
@@ -35,25 +37,38 @@ using VoteCounts = std::map<std::string, std::map<std::string, int>>;
 
 enum class VoteOutcome { Stored, Superseded };
 
-// The server's SQLite file: the scenario, votes and sharing choices. Safe to use from the
-// listener's worker threads. Writes go one at a time through one connection and are short;
-// reads run side by side on connections of their own and never wait for a write (WAL).
-// Vote counts are kept up to date in each vote's own transaction; the ranking, which reads
-// every vote, is kept between writes.
+// The server's data: the scenario, votes and sharing choices, in an SQLite file of this process
+// or a PostgreSQL database that several instances share. Safe to use from the listener's worker
+// threads. Writes are short transactions on connections of their own; reads never wait for
+// them. Vote counts and standings are kept up to date in each vote's own transaction; what
+// this instance derives and keeps (targets, ranking, the e-mails not sharing) is made again
+// only after a write, its own or one another instance announces.
 class Store {
  public:
-  static constexpr const char* FileName = "touchline-server.db";
+  static constexpr const char* FileName = StoreDatabase::DefaultFileName;
 
-  explicit Store(const std::filesystem::path& folder);  // throws on failure
-  // Whether the store could be opened in `folder`, found without creating anything.
+  // `databaseUrl` is "sqlite:PATH" or "postgresql://…". Creates or upgrades the schema; throws
+  // on failure (StoreUnavailable when the database cannot be reached).
+  explicit Store(const std::string& databaseUrl);
+  // The SQLite file in `folder`.
+  explicit Store(const std::filesystem::path& folder);
+  // Whether the store could be opened, found without creating anything.
+  static bool Check(const std::string& databaseUrl, std::string* error);
   static bool Check(const std::filesystem::path& folder, std::string* error);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
+  StoreDialect Dialect() const { return database->Dialect(); }
+
   // Replaces the targets, fan votes and soccer scores. Real votes and sharing choices survive
   // a restart but not a reset (`forgetUsers`).
   void LoadScenario(const Scenario& scenario, bool forgetUsers);
+  // Loads the scenario only into a database that has none: instances that start on a shared
+  // database serve the one the first of them made. True when this call loaded it.
+  bool LoadScenarioIfNone(const Scenario& scenario);
+  // The seed of the scenario the database holds.
+  std::optional<std::uint32_t> ScenarioSeed() const;
 
   std::vector<ScenarioTarget> Targets(TargetKind kind) const;
   std::optional<ScenarioTarget> FindTarget(const std::string& targetName) const;
@@ -63,7 +78,8 @@ class Store {
 
   // Stores the vote unless the same session's vote on the target was signed later: a replayed
   // older request must not undo a newer answer. Equal time stamps replace (a retry, or a
-  // change of mind within the second).
+  // change of mind within the second). The database decides, so the rule holds across
+  // instances.
   VoteOutcome SaveVote(const StoredVote& vote, std::int64_t nowMilliseconds);
   VoteCounts CountVotes() const;
   std::vector<StoredVote> VotesByEmail(const std::string& email) const;
@@ -71,8 +87,9 @@ class Store {
                                    const std::string& sessionId) const;
   // Oldest first, so ties in a ranking go to whoever played first.
   std::vector<StoredVote> AllVotes() const;
-  // The overall match ranking as of now, from every write acknowledged before the call.
-  std::shared_ptr<const Standings> MatchStandings(std::int64_t nowMilliseconds) const;
+  // The overall match ranking as of now, from every write acknowledged before the call. The
+  // first call to find a match ended scores it, once for every instance.
+  std::shared_ptr<const Standings> MatchStandings(std::int64_t nowMilliseconds);
 
   void SaveSharingChoice(const std::string& email, bool share, std::int64_t nowMilliseconds);
   std::optional<bool> SharingChoice(const std::string& email) const;
@@ -82,22 +99,49 @@ class Store {
 
   std::vector<SoccerScore> SoccerScores() const;
 
-  // Counts the committed writes, for whoever keeps what it derives from the store.
+  // This instance's version of the data: it moves on every write this instance commits and on
+  // every write another instance announces (or may have made while the announcements were
+  // not heard). Equal values mean nothing changed in between; values are not comparable
+  // across instances.
   const std::atomic<std::uint64_t>& Writes() const { return writes; }
 
  private:
-  class Readers;
-  class Reader;
+  struct TargetTable;
+  // What a write changed, as announced to the other instances.
+  enum Change : unsigned { TargetsChanged = 1, VotesChanged = 2, SharingChanged = 4 };
 
-  // Runs `write` in a write transaction and counts it once committed.
+  // Runs `write(connection)` in a write transaction; it returns what it changed (0: nothing),
+  // which is announced with the commit and counted once committed.
   template <typename Write>
   void Written(Write write);
+  template <typename Read>
+  auto Reading(Read read) const;
+  void Announce(StoreConnection& db, unsigned changes);
+  void Count(unsigned changes);
+  void Heard(std::string_view payload);
+  void Load(StoreConnection& db, const Scenario& scenario, bool forgetUsers);
+  std::shared_ptr<const TargetTable> KeptTargets() const;
+  // Scores the match targets that have ended by now and are not scored yet.
+  void ScoreEndedMatches(std::int64_t nowMilliseconds);
+  void Unscore(StoreConnection& db, const std::string& targetName);
 
-  std::filesystem::path folder;
-  mutable std::mutex writeMutex;
-  std::unique_ptr<StoreConnection> writer;
-  std::unique_ptr<Readers> readers;
+  std::unique_ptr<StoreDatabase> database;
+  const StoreDialect dialect;
+  // The SQL that differs between the back ends.
+  const std::string votesInOrder;
+  const std::string saveVote;
+  const std::string targetForVote;
+  const std::string selectStandings;
+  mutable ConnectionPool writers;
+  mutable ConnectionPool readers;
+  // Tells this instance's announcements from the others'.
+  const std::string instance;
   std::atomic<std::uint64_t> writes{0};
+  std::atomic<std::uint64_t> targetWrites{0};
+  std::atomic<std::uint64_t> rankingWrites{0};
+  std::atomic<std::uint64_t> sharingWrites{0};
+  std::mutex scoring;
+  mutable KeptValue<TargetTable> targets;
   mutable KeptValue<Standings> standings;
   mutable KeptValue<std::set<std::string>> notSharing;
 };

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ void AddServerOptions(CLI::App& program, ServerOptions& options) {
       ->type_name("DIR")
       ->check(cli::NotEmpty("a folder"))
       ->capture_default_str();
+  program
+      .add_option("--database", options.database,
+                  "sqlite:PATH (default: the file in the data folder) or postgresql://… shared "
+                  "by several instances")
+      ->type_name("URL")
+      ->check(CLI::Validator(
+          [](std::string& url) -> std::string {
+            return url.starts_with("sqlite:") || url.starts_with("postgresql://") ||
+                           url.starts_with("postgres://")
+                       ? ""
+                       : "needs sqlite:PATH or postgresql://…";
+          },
+          ""));
   program
       .add_option_function<std::string>(
           "--secrets-file", [&options](const std::string& file) { options.secretsFile = file; },
@@ -90,6 +104,24 @@ void AddServerOptions(CLI::App& program, ServerOptions& options) {
                        : "needs PATH=KIND[:VALUE], got '" + text + "'";
           },
           ""));
+  program.add_flag("--live-demo", options.liveDemo,
+                   "Play a match live: kick-off a minute after the start, the end a few minutes "
+                   "later, simulated fans voting in between");
+}
+
+// The secrets and the admin token may come from the environment, so that every instance of a
+// shared database is given the same without a file.
+bool ReadEnvironment(ServerOptions& options) {
+  const char* game = std::getenv("TOUCHLINE_GAME_SECRET");
+  const char* season = std::getenv("TOUCHLINE_SEASON_SECRET");
+  if ((game == nullptr) != (season == nullptr)) {
+    std::cerr << "touchline-server: TOUCHLINE_GAME_SECRET and TOUCHLINE_SEASON_SECRET go "
+                 "together\n";
+    return false;
+  }
+  if (game != nullptr) options.secrets = touchline::server::Secrets{game, season};
+  if (const char* token = std::getenv("TOUCHLINE_ADMIN_TOKEN")) options.adminToken = token;
+  return true;
 }
 
 }  // namespace
@@ -103,6 +135,7 @@ int main(int argc, char** argv) {
       "until SIGINT or SIGTERM.");
   AddServerOptions(commandLine.App(), options);
   if (auto exitCode = commandLine.Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+  if (!ReadEnvironment(options)) return 1;
 
   // Blocked before any thread starts, so that every thread inherits the mask and sigwait
   // below is the only place the signals arrive.
@@ -129,7 +162,10 @@ int main(int argc, char** argv) {
             << "season server: " << server->SeasonUrl() << "\n"
             << "files:         " << server->FilesUrl() << "\n"
             << "configuration: " << server->FilesUrl() << "/config.json\n"
-            << "secrets and admin token: " << options.dataDir.string() << "\n";
+            << "secrets and admin token: "
+            << (options.secrets && options.adminToken ? std::string("from the environment")
+                                                      : options.dataDir.string())
+            << "\n";
 
   int received = 0;
   sigwait(&stopSignals, &received);

@@ -1,8 +1,11 @@
-// The reference server under load, on loopback with 36,000 votes stored: a vote's latency
-// alone and while 50 clients read the targets feed and the leaderboard as fast as they can
-// (in alternating rounds);
-// the feed's and the leaderboard's latency with 200 readers at once; and the first requests of
-// 36 pictures at once against one alone. Latencies are per request, connect included.
+// The reference server under load, on loopback, on each back end: SQLite (one process) and
+// PostgreSQL with one instance and with three on one database. With 36,000 votes stored: a
+// vote's latency alone and while 50 clients read the targets feed and the leaderboard as fast
+// as they can (in alternating rounds); the feed's and the leaderboard's latency with 200
+// readers at once (600 for three instances); with 360,000 votes, the first leaderboard read
+// after each write. And the first requests of 36 pictures at once against one alone.
+// Latencies are per request, connect included. Clients spread over the instances in turn.
+// The PostgreSQL cluster is private to the run and syncs every commit to disk.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -13,7 +16,9 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,6 +30,7 @@
 #include "server/ReferenceServer.h"
 #include "server/ScenarioGenerator.h"
 #include "server/Store.h"
+#include "tests/support/PostgresCluster.h"
 
 namespace {
 
@@ -33,14 +39,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t Seed = 1;
 constexpr int StoredVotes = 36'000;
+constexpr int ManyStoredVotes = 360'000;
 constexpr int MeasuredVotes = 1'500;
+constexpr int WritesThenReads = 300;
 constexpr int FloodClients = 50;
 constexpr int Readers = 200;
+constexpr int ManyReaders = 600;
 constexpr int ReadsPerReader = 20;
 constexpr int Pictures = 36;
+constexpr int LoadingThreads = 8;
 constexpr const char* FeedPath = "/files/targets.json";
 constexpr const char* LeaderboardPath =
     "/game/argame2/scores/leaderboard/Overall?userEmail=fan-7%40fans.invalid";
+const server::Secrets SharedSecrets{"bench-game-secret-0123456789-0123456789x",
+                                    "bench-season-secret-0123456789-0123456xy"};
 
 std::int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -72,39 +84,61 @@ class Folder {
   std::filesystem::path path;
 };
 
-std::unique_ptr<server::ReferenceServer> StartServer(const std::filesystem::path& folder) {
+std::unique_ptr<server::ReferenceServer> StartServer(const std::filesystem::path& folder,
+                                                     const std::string& database = "") {
   server::ServerOptions options;
   options.dataDir = folder;
+  options.database = database;
   options.seed = Seed;
+  options.secrets = SharedSecrets;
   std::string error;
-  return server::ReferenceServer::Start(options, &error);
+  auto started = server::ReferenceServer::Start(options, &error);
+  if (!started) std::fprintf(stderr, "bench_server: %s\n", error.c_str());
+  return started;
 }
 
-// A server whose store holds StoredVotes votes on the match targets, written before it starts.
+// The run's PostgreSQL cluster, or null (said once) when it cannot be had.
+touchline::testing::PostgresCluster* Cluster() {
+  static std::unique_ptr<touchline::testing::PostgresCluster> cluster = [] {
+    std::string whyNot;
+    auto made = touchline::testing::PostgresCluster::Launch({.fsync = true}, &whyNot);
+    if (!made) std::fprintf(stderr, "bench_server: no PostgreSQL: %s\n", whyNot.c_str());
+    return made;
+  }();
+  return cluster.get();
+}
+
+enum class Deployment { Sqlite, Postgres, PostgresThree };
+
+const char* NameOf(Deployment deployment) {
+  switch (deployment) {
+    case Deployment::Sqlite:
+      return "Sqlite";
+    case Deployment::Postgres:
+      return "Postgres";
+    case Deployment::PostgresThree:
+      return "Postgres3";
+  }
+  return "";
+}
+
+// Instances on one database whose store holds `stored` votes on the match targets, written
+// before they start.
 class LoadedServer {
  public:
-  LoadedServer() {
-    const server::Scenario scenario = server::GenerateScenario(Seed, NowSeconds());
-    {
-      server::Store store(folder.path);
-      store.LoadScenario(scenario, true);
-      std::vector<const server::ScenarioTarget*> matches;
-      for (const server::ScenarioTarget& target : scenario.targets) {
-        if (target.kind == server::TargetKind::Match) matches.push_back(&target);
-      }
-      const std::int64_t nowMs = NowSeconds() * 1000;
-      for (int i = 0; i < StoredVotes; ++i) {
-        const server::ScenarioTarget& target =
-            *matches[static_cast<std::size_t>(i) % matches.size()];
-        const std::vector<std::string> offered = Offered(target);
-        const int fan = i / static_cast<int>(matches.size());
-        store.SaveVote(
-            {target.targetName, "Fan " + std::to_string(fan),
-             "fan-" + std::to_string(fan) + "@fans.invalid", "stored-" + std::to_string(fan),
-             offered[static_cast<std::size_t>(i * 7) % offered.size()], true, 1},
-            nowMs);
-      }
+  LoadedServer(Deployment deployment, int stored) {
+    std::string database;
+    std::string loader;
+    if (deployment != Deployment::Sqlite) {
+      if (Cluster() == nullptr) return;
+      database = Cluster()->NewDatabase();
+      // Loading need not wait for each commit to reach the disk; the servers do.
+      loader = database + "&options=-csynchronous_commit%3Doff";
+    } else {
+      loader = server::StoreDatabase::UrlInFolder(folder.path);
     }
+    const server::Scenario scenario = server::GenerateScenario(Seed, NowSeconds());
+    Load(loader, scenario, stored);
     for (const server::ScenarioTarget& target : scenario.targets) {
       const bool live = target.kind == server::TargetKind::Match &&
                         target.startTime < static_cast<double>(NowSeconds()) * 1000.0 &&
@@ -114,14 +148,21 @@ class LoadedServer {
         liveResponses = Offered(target);
       }
     }
-    running = StartServer(folder.path);
+    const int count = deployment == Deployment::PostgresThree ? 3 : 1;
+    for (int i = 0; i < count; ++i) {
+      running.push_back(StartServer(folder.path / ("instance-" + std::to_string(i)), database));
+      if (!running.back()) running.clear();
+      if (running.empty()) return;
+    }
   }
 
-  server::ReferenceServer* operator->() const { return running.get(); }
-  explicit operator bool() const { return running != nullptr && !liveTarget.empty(); }
+  explicit operator bool() const { return !running.empty() && !liveTarget.empty(); }
 
-  httplib::Client Client() const {
-    httplib::Client client("127.0.0.1", running->Port());
+  // The instance of the n-th client.
+  httplib::Client Client(int n) const {
+    const server::ReferenceServer& instance =
+        *running[static_cast<std::size_t>(n) % running.size()];
+    httplib::Client client("127.0.0.1", instance.Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
     return client;
@@ -136,7 +177,7 @@ class LoadedServer {
         liveResponses[static_cast<std::size_t>(voter) % liveResponses.size()];
     const std::string ts = std::to_string(NowSeconds());
     const std::string sign = touchline::RequestSignature(
-        {name, email, session, response, liveTarget}, running->GetSecrets().gameServerSecret, ts);
+        {name, email, session, response, liveTarget}, SharedSecrets.gameServerSecret, ts);
     const std::string body = R"({"user": {"userName":")" + name + R"(","userEmail":")" + email +
                              R"(","sessionId":")" + session + R"(","score":{"input":")" + response +
                              R"(","targetName":")" + liveTarget + R"(","valid":true}}})";
@@ -148,15 +189,46 @@ class LoadedServer {
   }
 
  private:
+  // The votes go in from several threads, as fans' would.
+  static void Load(const std::string& url, const server::Scenario& scenario, int stored) {
+    server::Store store(url);
+    store.LoadScenario(scenario, true);
+    std::vector<const server::ScenarioTarget*> matches;
+    for (const server::ScenarioTarget& target : scenario.targets) {
+      if (target.kind == server::TargetKind::Match) matches.push_back(&target);
+    }
+    const std::int64_t nowMs = NowSeconds() * 1000;
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < LoadingThreads; ++t) {
+      loaders.emplace_back([&, t] {
+        for (int i = t; i < stored; i += LoadingThreads) {
+          const server::ScenarioTarget& target =
+              *matches[static_cast<std::size_t>(i) % matches.size()];
+          const std::vector<std::string> offered = Offered(target);
+          const int fan = i / static_cast<int>(matches.size());
+          store.SaveVote(
+              {target.targetName, "Fan " + std::to_string(fan),
+               "fan-" + std::to_string(fan) + "@fans.invalid", "stored-" + std::to_string(fan),
+               offered[static_cast<std::size_t>(i * 7) % offered.size()], true, 1},
+              nowMs);
+        }
+      });
+    }
+    for (std::thread& loader : loaders) loader.join();
+  }
+
   Folder folder;
   std::string liveTarget;
   std::vector<std::string> liveResponses;
-  std::unique_ptr<server::ReferenceServer> running;
+  std::vector<std::unique_ptr<server::ReferenceServer>> running;
 };
 
-LoadedServer& SharedServer() {
-  static LoadedServer loaded;
-  return loaded;
+// One deployment per kind and size, made on first use and kept for the run.
+LoadedServer& Loaded(Deployment deployment, int stored = StoredVotes) {
+  static std::map<std::pair<Deployment, int>, std::unique_ptr<LoadedServer>> made;
+  auto& slot = made[{deployment, stored}];
+  if (!slot) slot = std::make_unique<LoadedServer>(deployment, stored);
+  return *slot;
 }
 
 double Get(httplib::Client& client, const std::string& path) {
@@ -166,7 +238,6 @@ double Get(httplib::Client& client, const std::string& path) {
   return result && result->status == 200 ? ms : std::nan("");
 }
 
-// Counts failures (NaN) and reports the percentiles of the rest.
 // Counts failures (NaN) and reports the percentiles of the rest as <prefix>p50_ms and so on.
 void ReportLatencies(benchmark::State& state, std::vector<double> samples,
                      const std::string& prefix = "") {
@@ -194,7 +265,7 @@ class ReadFlood {
   explicit ReadFlood(LoadedServer& loaded) {
     for (int i = 0; i < FloodClients; ++i) {
       readers.emplace_back([this, &loaded, i] {
-        httplib::Client client = loaded.Client();
+        httplib::Client client = loaded.Client(i);
         while (!stop) {
           Get(client, i % 2 == 0 ? FeedPath : LeaderboardPath);
           ++reads;
@@ -218,24 +289,29 @@ class ReadFlood {
 
 // Votes alone and under the flood, in alternating rounds, so that both see the same machine:
 // whatever else runs on it weighs on both halves alike.
-void BM_Vote_AloneAndUnderReadFlood(benchmark::State& state) {
+void VoteAloneAndUnderReadFlood(benchmark::State& state, Deployment deployment) {
   constexpr int Rounds = 6;
   constexpr int VotesPerRound = MeasuredVotes / Rounds;
-  LoadedServer& loaded = SharedServer();
+  LoadedServer& loaded = Loaded(deployment);
   if (!loaded) return state.SkipWithError("the loaded server did not start");
   std::vector<double> alone;
   std::vector<double> flooded;
   long reads = 0;
   double floodSeconds = 0;
   int voter = 0;
-  httplib::Client client = loaded.Client();
   for (auto _ : state) {
     for (int round = 0; round < Rounds; ++round) {
-      for (int i = 0; i < VotesPerRound; ++i) alone.push_back(loaded.Vote(client, voter++));
+      for (int i = 0; i < VotesPerRound; ++i) {
+        httplib::Client client = loaded.Client(voter);
+        alone.push_back(loaded.Vote(client, voter++));
+      }
       ReadFlood flood(loaded);
       const long readsBefore = flood.Reads();
       const auto start = Clock::now();
-      for (int i = 0; i < VotesPerRound; ++i) flooded.push_back(loaded.Vote(client, voter++));
+      for (int i = 0; i < VotesPerRound; ++i) {
+        httplib::Client client = loaded.Client(voter);
+        flooded.push_back(loaded.Vote(client, voter++));
+      }
       floodSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       reads += flood.Reads() - readsBefore;
     }
@@ -244,21 +320,18 @@ void BM_Vote_AloneAndUnderReadFlood(benchmark::State& state) {
   ReportLatencies(state, std::move(alone), "alone_");
   ReportLatencies(state, std::move(flooded), "flood_");
 }
-BENCHMARK(BM_Vote_AloneAndUnderReadFlood)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
-void ReadConcurrently(benchmark::State& state, const char* path) {
-  LoadedServer& loaded = SharedServer();
+void ReadConcurrently(benchmark::State& state, Deployment deployment, const char* path,
+                      int readerCount) {
+  LoadedServer& loaded = Loaded(deployment);
   if (!loaded) return state.SkipWithError("the loaded server did not start");
-  std::vector<double> latencies(static_cast<std::size_t>(Readers * ReadsPerReader));
+  std::vector<double> latencies(static_cast<std::size_t>(readerCount * ReadsPerReader));
   for (auto _ : state) {
-    std::barrier together(Readers);
+    std::barrier together(readerCount);
     std::vector<std::thread> readers;
-    for (int r = 0; r < Readers; ++r) {
+    for (int r = 0; r < readerCount; ++r) {
       readers.emplace_back([&, r] {
-        httplib::Client client = loaded.Client();
+        httplib::Client client = loaded.Client(r);
         together.arrive_and_wait();
         for (int i = 0; i < ReadsPerReader; ++i) {
           latencies[static_cast<std::size_t>(r * ReadsPerReader + i)] = Get(client, path);
@@ -270,15 +343,56 @@ void ReadConcurrently(benchmark::State& state, const char* path) {
   ReportLatencies(state, std::move(latencies));
 }
 
-void BM_Feed_200Readers(benchmark::State& state) {
-  ReadConcurrently(state, FeedPath);
+// Each write makes the kept ranking stale; the next read is the one that pays for it.
+void FirstLeaderboardAfterWrite(benchmark::State& state, Deployment deployment) {
+  LoadedServer& loaded = Loaded(deployment, ManyStoredVotes);
+  if (!loaded) return state.SkipWithError("the loaded server did not start");
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    for (int i = 0; i < WritesThenReads; ++i) {
+      httplib::Client client = loaded.Client(0);
+      if (std::isnan(loaded.Vote(client, 1'000'000 + i))) latencies.push_back(std::nan(""));
+      httplib::Client reader = loaded.Client(0);
+      latencies.push_back(Get(reader, LeaderboardPath));
+    }
+  }
+  ReportLatencies(state, std::move(latencies));
 }
-BENCHMARK(BM_Feed_200Readers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_Leaderboard_200Readers(benchmark::State& state) {
-  ReadConcurrently(state, LeaderboardPath);
+std::string Named(const char* benchmark, Deployment deployment) {
+  return std::string(benchmark) + "/" + NameOf(deployment);
 }
-BENCHMARK(BM_Leaderboard_200Readers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void RegisterStoreBenchmarks() {
+  for (Deployment deployment :
+       {Deployment::Sqlite, Deployment::Postgres, Deployment::PostgresThree}) {
+    auto add = [](const std::string& name, auto run) {
+      benchmark::RegisterBenchmark(name.c_str(), run)
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    };
+    add(Named("BM_Vote_AloneAndUnderReadFlood", deployment),
+        [deployment](benchmark::State& state) { VoteAloneAndUnderReadFlood(state, deployment); });
+    add(Named("BM_Feed_200Readers", deployment), [deployment](benchmark::State& state) {
+      ReadConcurrently(state, deployment, FeedPath, Readers);
+    });
+    add(Named("BM_Leaderboard_200Readers", deployment), [deployment](benchmark::State& state) {
+      ReadConcurrently(state, deployment, LeaderboardPath, Readers);
+    });
+    if (deployment == Deployment::PostgresThree) {
+      add(Named("BM_Feed_600Readers", deployment), [deployment](benchmark::State& state) {
+        ReadConcurrently(state, deployment, FeedPath, ManyReaders);
+      });
+      add(Named("BM_Leaderboard_600Readers", deployment), [deployment](benchmark::State& state) {
+        ReadConcurrently(state, deployment, LeaderboardPath, ManyReaders);
+      });
+    } else {
+      add(Named("BM_FirstLeaderboardAfterWrite_360kVotes", deployment),
+          [deployment](benchmark::State& state) { FirstLeaderboardAfterWrite(state, deployment); });
+    }
+  }
+}
 
 // Distinct pictures a match screen asks for first: headshots, then team logos.
 std::vector<std::string> PicturePaths() {
@@ -373,12 +487,20 @@ BENCHMARK(BM_DrawnPictures_36AtOnce)->Iterations(9)->UseRealTime()->Unit(benchma
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterStoreBenchmarks();
   touchline::bench::LimitReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintCounterRatio("BM_Vote_AloneAndUnderReadFlood", "flood_p99_ms",
-                             "BM_Vote_AloneAndUnderReadFlood", "alone_p99_ms", 3.0);
-  reporter.PrintCounter("BM_Feed_200Readers", "p99_ms", 50.0);
-  reporter.PrintCounter("BM_Leaderboard_200Readers", "p99_ms", 50.0);
+  for (const char* deployment : {"Sqlite", "Postgres", "Postgres3"}) {
+    const std::string vote = std::string("BM_Vote_AloneAndUnderReadFlood/") + deployment;
+    reporter.PrintCounterRatio(vote.c_str(), "flood_p99_ms", vote.c_str(), "alone_p99_ms", 3.0);
+    for (const char* read : {"BM_Feed_200Readers/", "BM_Leaderboard_200Readers/"}) {
+      reporter.PrintCounter((read + std::string(deployment)).c_str(), "p99_ms", 50.0);
+    }
+  }
+  reporter.PrintCounter("BM_Feed_600Readers/Postgres3", "p99_ms", 50.0);
+  reporter.PrintCounter("BM_Leaderboard_600Readers/Postgres3", "p99_ms", 50.0);
+  reporter.PrintCounter("BM_FirstLeaderboardAfterWrite_360kVotes/Sqlite", "p99_ms", 5.0);
+  reporter.PrintCounter("BM_FirstLeaderboardAfterWrite_360kVotes/Postgres", "p99_ms", 5.0);
   reporter.PrintCounterRatio("BM_FirstPictures_36AtOnce", "last_ms", "BM_FirstPictures_36AtOnce",
                              "first_ms", 3.0);
   // What drawing adds to the burst, beside the same burst of pictures already drawn.

@@ -113,6 +113,8 @@ void GameManager::ShowSplash() {
     } else {
       GetLog().Warning("[GameManager] the scene has no SplashImage to show the splash on");
     }
+    // The cover's word lifts with it: the splash is shown alone until the content opens.
+    SetStatus("");
     LoadNextScene();
     return;
   }

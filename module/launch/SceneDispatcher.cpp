@@ -22,9 +22,13 @@ void DestroyRootsNamed(platform::Runtime& runtime, std::string_view name) {
 }
 }  // namespace
 
+// The host writes from its own process while the first scene waits: what it committed since
+// the last read is taken in first.
 int SceneDispatcher::StoredSceneId() const {
   const auto& preferences = GetRuntime().GetContext().Get<platform::Stores>().preferences;
-  return preferences ? preferences->GetInt(SceneIdKey, -1) : -1;
+  if (!preferences) return -1;
+  preferences->ReloadIfChanged();
+  return preferences->GetInt(SceneIdKey, -1);
 }
 
 void SceneDispatcher::SetErrorText(const std::string& text) {
@@ -66,6 +70,16 @@ void SceneDispatcher::dispatchSceneTo(int id) {
   }
   SetErrorText(LoadingText);
   if (WarningPanel) WarningPanel->SetAlpha(1);
+  if (warnedId != id) {
+    warnedId = id;
+    std::string known;
+    for (const SceneConfiguration& entry : sceneConfigurations) {
+      known += (known.empty() ? "" : ", ") + std::to_string(entry.scene_id);
+    }
+    GetLog().Warning("[SceneDispatcher] no route for scene_id " + std::to_string(id) +
+                     " (routes: " + (known.empty() ? "none" : known) +
+                     "); waiting for the host to write one");
+  }
 }
 
 void SceneDispatcher::LoadScene(int sceneID) {

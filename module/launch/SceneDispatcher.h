@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class SceneDispatcher : public platform::Component {
   void SetErrorText(const std::string& text);
 
   bool enabledBefore = false;
+  // The unknown id last warned about: one warning per id, not one a frame.
+  std::optional<int> warnedId;
 };
 
 }  // namespace touchline

@@ -3,6 +3,7 @@
 #include "module/portal/Config.h"
 #include "module/portal/HotspotView.h"
 #include "module/portal/ImageDownloader.h"
+#include "module/portal/PortalCameraController.h"
 #include "platform/json/StateWriter.h"
 #include "platform/physics/Physics3D.h"
 #include "platform/render/Camera.h"
@@ -52,6 +53,15 @@ int HotspotController::HitTest(const std::vector<ARPortalSubmodule::hotspotCompo
   return -1;
 }
 
+// From outside, the dome shows only where the door's opening covers the screen.
+bool HotspotController::SeesTheDome(const platform::Ray& ray) const {
+  platform::Runtime& runtime = GetRuntime();
+  if (PortalCameraController::isInside(runtime)) return true;
+  return doorLayerMask != 0 && runtime.GetSystem<platform::Physics3D>()
+                                   .Raycast(ray, platform::Unbounded, doorLayerMask)
+                                   .has_value();
+}
+
 void HotspotController::FaceCamera(platform::Object& panel) const {
   if (cam == nullptr) return;
   platform::Transform& transform = panel.GetTransform();
@@ -76,6 +86,7 @@ void HotspotController::FixedUpdate() {
   if (!input.PointerHeld() || cam == nullptr) return;
 
   const platform::Ray ray = cam->ScreenPointToRay(input.PointerPosition(), runtime.GetScreen());
+  if (!SeesTheDome(ray)) return;
   const auto hit =
       runtime.GetSystem<platform::Physics3D>().Raycast(ray, platform::Unbounded, DomeLayerMask);
   if (!hit || hit->HitObject == nullptr || hit->HitObject->Tag() != SkydomeTag) return;

@@ -24,7 +24,9 @@ class HotspotView;
 // The hotspots of the sky dome: while the finger is down it looks where it touches the dome
 // (physics layer 9), finds the first configured hotspot whose square zone around (u, v) holds
 // that point of the dome's texture, and opens that hotspot's panel there, facing the camera.
-// One panel is open at most; a held finger does not reopen the panel it just opened.
+// One panel is open at most; a held finger does not reopen the panel it just opened. The dome
+// is touched only where it is seen: anywhere from inside the portal world, and from outside
+// only through the open door.
 class HotspotController : public platform::Component {
  public:
   static constexpr int DomeLayer = 9;
@@ -34,6 +36,8 @@ class HotspotController : public platform::Component {
   // Set in the scene.
   platform::Camera* cam = nullptr;
   platform::Transform* parent = nullptr;
+  // The layers of the door's opening, which carries a collider while the portal stands.
+  platform::LayerMask doorLayerMask = 0;
   // Makes a copy of the panel: a world-space canvas with a HotspotView.
   std::function<platform::Object&(platform::Runtime&)> hotspotComponent;
   platform::Object* activeHotspotComponent = nullptr;
@@ -58,6 +62,7 @@ class HotspotController : public platform::Component {
 
  private:
   const portal* Settings() const;
+  bool SeesTheDome(const platform::Ray& ray) const;
   void FaceCamera(platform::Object& panel) const;
   void ClosePanel();
 };

@@ -12,6 +12,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RawImage.h"
 
 namespace touchline::ARPortalSubmodule {
@@ -28,6 +29,9 @@ void HotspotView::Start() {
   platform::Object* dome = GetRuntime().FindObjectWithTag("skydome");
   auto* renderer = dome ? dome->GetComponent<platform::MeshRenderer>() : nullptr;
   PortalObjMaterial = renderer ? &renderer->GetMaterial() : nullptr;
+  GetObject().GetComponentsInChildren(masked, true);
+  std::erase_if(masked, [](const platform::Graphic* g) { return g->SharedMaterial() == nullptr; });
+  MaskLikeTheDome();
 }
 
 platform::Material* HotspotView::PictureMaterial() const {
@@ -119,11 +123,15 @@ void HotspotView::Update() {
 }
 
 void HotspotView::FixedUpdate() {
-  if (hotspotMat == nullptr || PortalObjMaterial == nullptr) return;
-  // Masked like the dome: through the door from outside, everywhere from inside.
+  MaskLikeTheDome();
+}
+
+// Through the door from outside, everywhere from inside: whatever the panel shows, its close
+// button included, never floats unmasked on the room.
+void HotspotView::MaskLikeTheDome() {
+  if (PortalObjMaterial == nullptr) return;
   const int comparison = PortalObjMaterial->GetInt(StencilComp);
-  if (platform::Material* picture = PictureMaterial()) picture->SetInt(StencilComp, comparison);
-  if (platform::Material* video = VideoMaterial()) video->SetInt(StencilComp, comparison);
+  for (platform::Graphic* graphic : masked) graphic->GetMaterial().SetInt(StencilComp, comparison);
 }
 
 void HotspotView::WriteState(platform::StateWriter& writer) const {

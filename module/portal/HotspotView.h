@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "module/match/ui/GameScreen.h"
 #include "module/portal/ConfigModel.h"
 #include "platform/runtime/Event.h"
 
 namespace touchline::platform {
+class Graphic;
 class Material;
 class Object;
 class VideoPlayer;
@@ -17,8 +19,9 @@ namespace touchline::ARPortalSubmodule {
 class ServerLoadImage;
 
 // The panel a hotspot opens in the portal world: a picture (which may link to a page), a video,
-// or nothing while a page opens in the browser. It is masked like the dome, so it shows through
-// the door from outside and everywhere from inside.
+// or nothing while a page opens in the browser. It is masked like the dome, every element with a
+// material of its own (the close button too), so it shows through the door from outside and
+// everywhere from inside.
 class HotspotView : public GameScreen {
  public:
   // Raised by the close button.
@@ -50,9 +53,12 @@ class HotspotView : public GameScreen {
              std::string_view resourceMinor);
   platform::Material* PictureMaterial() const;
   platform::Material* VideoMaterial() const;
+  void MaskLikeTheDome();
 
   // The finger that opened the panel is still down: until it lifts, the panel lets it through.
   bool waitingForRelease = false;
+  // The panel's elements drawn with a stencil test, found when it starts.
+  std::vector<platform::Graphic*> masked;
 };
 
 }  // namespace touchline::ARPortalSubmodule

@@ -108,6 +108,16 @@ void PortalController::PlacePlanelessPortal() {
   AnimateInPortal();
 }
 
+bool PortalController::DomePoseReadable() {
+  const Config* config = Config::Instance(GetRuntime());
+  if (config == nullptr || !config->ConfigModel) return true;  // no dome to size
+  const portal& settings = config->ConfigModel->portal;
+  const bool scale = ReadVectorString(settings.skydomeScale, "skydomeScale", GetLog()).has_value();
+  const bool turn =
+      ReadVectorString(settings.skydomeRotation, "skydomeRotation", GetLog()).has_value();
+  return scale && turn;
+}
+
 void PortalController::PlacePortal() {
   if (arRaycaster == nullptr || arPortal == nullptr) return;
   std::vector<platform::ARRaycastHit> hits;

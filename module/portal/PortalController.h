@@ -47,6 +47,9 @@ class PortalController : public platform::Component {
   void StartPlaneTracking();
   void StopPlaneTracking();
   void PlacePlanelessPortal();
+  // Whether the configuration gives the sky dome a size and a turn to open the portal with;
+  // each that is no vector is logged. Without them the portal cannot be generated.
+  bool DomePoseReadable();
   void PlacePortal();
   void AdjustScale(float factor);
   void Restart();

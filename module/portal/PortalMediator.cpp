@@ -234,6 +234,16 @@ void PortalMediator::OnHotspotClicked(const hotspotComponent& hotspot) {
 }
 
 void PortalMediator::OnClickGeneratePortal() {
+  // Both ways to open the portal may be used within a moment; the portal opens once.
+  if (generating) return;
+  // Without the dome's size and turn there is no portal to walk into: the fan stays on the
+  // generate panel with the configuration's word for it, not on a capture panel over nothing.
+  if (portalController != nullptr && !portalController->DomePoseReadable()) {
+    ShowGenerateError();
+    return;
+  }
+  generating = true;
+  if (generateError != nullptr) generateError->SetActive(false);
   if (portalController != nullptr) portalController->IsGeneratePortal = true;
   if (generatePortal != nullptr) generatePortal->HideScreen.Raise();
   if (captureSection != nullptr) captureSection->ShowScreen.Raise();
@@ -251,8 +261,19 @@ void PortalMediator::OnClickGeneratePortal() {
   }
 }
 
+void PortalMediator::ShowGenerateError() {
+  if (generateError == nullptr) return;
+  const Config* config = Config::Instance(GetRuntime());
+  const std::string message =
+      config != nullptr && config->ConfigModel ? config->ConfigModel->global.errorMessage : "";
+  if (auto* text = generateError->GetComponentInChildren<platform::Text>(true)) {
+    text->SetText(message.empty() ? std::string(GenerateFailedText) : message);
+  }
+  generateError->SetActive(true);
+}
+
 void PortalMediator::OnOpenPortalButtonClick() {
-  if (openPortalButton == nullptr) return;
+  if (openPortalButton == nullptr || generating) return;
   if (openPortalButton->ChildCount() < 3) {
     GetLog().Warning("[PortalMediator] the open-portal button has no moving part");
     return;

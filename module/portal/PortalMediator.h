@@ -49,6 +49,9 @@ class PortalMediator : public platform::Component {
   static constexpr float OpenPortalPressSeconds = 0.25f;
   static constexpr float OpenPortalPressedY = 0.1f;
   static constexpr float AudioFadeSeconds = 0.5f;
+  // Shown when the portal cannot open and the configuration carries no errorMessage.
+  static constexpr const char* GenerateFailedText =
+      "The portal cannot open right now. Please try again later.";
 
   // Set in the scene.
   LoadingScreen* loadingScreen = nullptr;
@@ -57,6 +60,9 @@ class PortalMediator : public platform::Component {
   HotspotController* hotspotController = nullptr;
   HintScreen* hintScreen = nullptr;
   GameScreen* generatePortal = nullptr;
+  // On the generate panel, switched on with the configuration's errorMessage in its text when
+  // the portal cannot open.
+  platform::Object* generateError = nullptr;
   // The review panel: the photo with save, share and delete.
   GameScreen* shareScreen = nullptr;
   // The photo view: a texture image with an aspect-ratio fitter.
@@ -123,10 +129,13 @@ class PortalMediator : public platform::Component {
   platform::Task SaveToGallery();
   void ShowSavedMessage();
   void BackToCapture();
+  void ShowGenerateError();
   void Track(std::string_view typeMinor, std::string_view resourceMajor);
 
   std::string configURL;
   std::string screenShotPath;
+  // The portal is being generated: further presses of either button are ignored.
+  bool generating = false;
   std::shared_ptr<platform::RenderTexture> dynamicRTex;
   std::shared_ptr<platform::Texture2D> screenshotTex;
 };

@@ -74,8 +74,10 @@ Object& BuildHotspotPanel(platform::Runtime& runtime, int reference) {
   video.targetTexture = frames;
 
   Object& close = MakeAnchored(canvasObject, "CloseButton", {1, 1}, {96, 96});
-  PaintArt(close, "circle", true, Look::DeepNavy);
-  MakeImage(close, "Icon", "icon_close", {56, 56}).SetRaycastTarget(false);
+  PaintArt(close, "circle", true, Look::DeepNavy).SetMaterial(material);
+  platform::Image& cross = MakeImage(close, "Icon", "icon_close", {56, 56});
+  cross.SetRaycastTarget(false);
+  cross.SetMaterial(material);
   auto& closeButton = close.AddComponent<platform::Button>();
 
   auto& view = root.AddComponent<ARPortalSubmodule::HotspotView>();

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace touchline::scenes {
@@ -90,6 +91,14 @@ void BuildGeneratePanel(Object& canvas, PortalMediator& mediator,
                         const PortalFallbacks& fallbacks) {
   auto& panel = MakeScreen<GameScreen>(canvas, "GeneratePanel", false);
   MakeHint(panel.GetObject(), "FloorFound", FloorFoundText);
+  Object& error = MakeHint(panel.GetObject(), "GenerateError", "");
+  error.GetComponent<platform::RectTransform>()->SetAnchoredPosition(
+      {HintAt.x, HintAt.y - HintSize.y - Look::Gap});
+  platform::Text& errorText = *error.Find("Text")->GetComponent<platform::Text>();
+  errorText.SetColor(Look::Red);
+  errorText.SetStyle(platform::FontStyle::Bold);
+  error.SetActive(false);
+  mediator.generateError = &error;
   MakePictureButton(panel.GetObject(), "Generate", fallbacks, mediator.generate)
       .Clicked.Subscribe(mediator, [&mediator] { mediator.OnClickGeneratePortal(); });
   mediator.generatePortal = &panel;

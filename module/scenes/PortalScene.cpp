@@ -100,14 +100,14 @@ platform::Button& MakeBackButton(Object& header) {
   return target.GetObject().AddComponent<platform::Button>();
 }
 
-Object& MakeHeader(Object& canvas) {
-  Object& header = MakeElement(canvas, "Header", {0, Look::HeaderHeight});
-  auto& rect = *header.GetComponent<platform::RectTransform>();
+// A bar of the header's height across the top of the screen.
+Object& MakeTopBar(Object& canvas, std::string name) {
+  Object& bar = MakeElement(canvas, std::move(name), {0, Look::HeaderHeight});
+  auto& rect = *bar.GetComponent<platform::RectTransform>();
   rect.SetAnchors({0, 1}, {1, 1});
   rect.SetPivot({0.5f, 1});
   rect.SetAnchoredPosition({0, 0});
-  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
-  return header;
+  return bar;
 }
 
 // Brings the portal world's background sound, which the flow plays when the portal opens on a
@@ -227,8 +227,20 @@ void BuildPortalScene(platform::Runtime& runtime) {
   onboarding.splash = &splash;
   mediator.onboardingScreen = &onboarding;
 
+  // Above every panel once loading is over; under the loading cover until then, so that the
+  // header's pictures (placeholders, then the downloads) do not show over it.
+  Object& header = MakeTopBar(canvas, "Header");
+  header.AddComponent<platform::Image>().SetColor(Look::DeepNavy);
+  mediator.headline = &MakePicture(header, "Headline", {480, 90}, {0, 0}, fallbacks);
+  ServerLoadImage& headerSponsor =
+      MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
+  headerSponsor.GetComponent<platform::RawImage>()->SetRaycastTarget(true);
+  headerSponsor.GetObject().AddComponent<platform::Button>().Clicked.Subscribe(
+      mediator, [&mediator] { mediator.OnClickSponsor(); });
+  mediator.headerSponsor = &headerSponsor;
+
   auto& loading = MakeScreen<LoadingScreen>(canvas, "LoadingScreen", true);
-  loading.GetObject().AddComponent<platform::Image>().SetColor(Look::Navy);
+  loading.GetObject().AddComponent<platform::Image>().SetColor(Look::DeepNavy);
   loading.loading =
       &MakeText(loading.GetObject(), "Loading", "", Look::HeadingSize, {900, 120}, {0, 40});
   loading.loading->SetStyle(platform::FontStyle::Bold);
@@ -237,19 +249,12 @@ void BuildPortalScene(platform::Runtime& runtime) {
   loading.internetWarning->SetColor(Look::Red.WithAlpha(0));
   mediator.loadingScreen = &loading;
 
-  // Above every panel, so that back works while the pictures are still loading.
-  Object& header = MakeHeader(canvas);
-  platform::Button& back = MakeBackButton(header);
+  // Back works from the first frame, the loading cover's too: it sits over everything, where
+  // the header has it.
+  platform::Button& back = MakeBackButton(MakeTopBar(canvas, "BackBar"));
   auto& backRect = *back.GetComponent<platform::RectTransform>();
   backRect.SetAnchors({0, 0.5f}, {0, 0.5f});
   backRect.SetAnchoredPosition({Look::Margin + Look::ButtonHeight / 2 - 24, 0});
-  mediator.headline = &MakePicture(header, "Headline", {480, 90}, {0, 0}, fallbacks);
-  ServerLoadImage& headerSponsor =
-      MakePicture(header, "HeaderSponsor", {240, 60}, {372, 0}, fallbacks);
-  headerSponsor.GetComponent<platform::RawImage>()->SetRaycastTarget(true);
-  headerSponsor.GetObject().AddComponent<platform::Button>().Clicked.Subscribe(
-      mediator, [&mediator] { mediator.OnClickSponsor(); });
-  mediator.headerSponsor = &headerSponsor;
 
   Object& placeholder = MakeElement(canvas, "DoorPlaceholder", {8, 8});
   placeholder.AddComponent<platform::RawImage>().SetAlpha(0);

@@ -241,9 +241,11 @@ void BuildPlanelessPortal(platform::Runtime& runtime, Object& root, PortalWorld&
   stoneMaterial->SetRenderQueue(platform::RenderQueue::Transparent);
   AddRenderer(stone, HexFrame(FrameWidth, FrameDepth), std::move(stoneMaterial)).GetMaterial();
 
-  // The door plane: invisible, it marks where the opening covers the screen.
+  // The door plane: invisible, it marks where the opening covers the screen, and it is where a
+  // touch from outside reaches the dome.
   Object& plane = runtime.CreateObject("PortalPlane", &hex);
   plane.SetTag(ARPortalSubmodule::PortalCameraController::PortalPlaneTag);
+  plane.SetLayer(PortalLayers::Door);
   auto planeMaterial = MakeMaterial("PortalPlane", platform::ShaderName::Unlit);
   planeMaterial->SetRenderQueue(platform::RenderQueue::Geometry - 10);
   planeMaterial->SetInt(property::ColorMask, 0);
@@ -252,7 +254,9 @@ void BuildPlanelessPortal(platform::Runtime& runtime, Object& root, PortalWorld&
   planeMaterial->SetInt(property::StencilComp, 8);  // always
   planeMaterial->SetInt(property::StencilOp, 2);    // replace
   planeMaterial->SetInt(property::CullMode, 2);
-  AddRenderer(plane, HexOpening(), std::move(planeMaterial)).GetMaterial();
+  auto opening = std::make_shared<const Mesh>(HexOpening());
+  AddRenderer(plane, *opening, std::move(planeMaterial)).GetMaterial();
+  plane.AddComponent<platform::MeshCollider>().SetMesh(opening);
   auto& trigger = plane.AddComponent<platform::BoxTriggerVolume>();
   trigger.SetSize({2 * HalfWidth, 2 * HalfHeight, 1.0f});
   trigger.SetColliderTag(ARPortalSubmodule::PortalCameraController::MainCameraTag);
@@ -309,6 +313,7 @@ void BuildDome(platform::Runtime& runtime, PortalWorld& world) {
                        .AddComponent<ARPortalSubmodule::HotspotController>();
   hotspots.cam = world.camera;
   hotspots.parent = &panels.GetTransform();
+  hotspots.doorLayerMask = 1u << PortalLayers::Door;
   hotspots.hotspotComponent = [](platform::Runtime& rt) -> Object& {
     return BuildHotspotPanel(rt, DoorStencil);
   };

@@ -25,6 +25,8 @@ namespace PortalLayers {
 inline constexpr int Room = 8;
 // The sky dome, which the hotspot raycast looks for.
 inline constexpr int Dome = 9;
+// The door's opening, through which the dome is touched from outside.
+inline constexpr int Door = 11;
 }  // namespace PortalLayers
 
 // The door opening: a hexagon standing on a corner, this far from its centre across and up,

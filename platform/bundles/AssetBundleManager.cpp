@@ -114,23 +114,26 @@ std::shared_ptr<const BundleRequest> AssetBundleManager::LoadBundle(std::string 
 Task AssetBundleManager::FetchBundle(std::shared_ptr<BundleRequest> request, std::string url,
                                      BundleHash hash) {
   const BundleLimits limits = GetRuntime().GetContext().Get<BundleSettings>().limits;
+  // A bundle is its name and its hash: a copy downloaded from another base URL (another port
+  // of the same server, another host) is the same bundle.
+  const std::string name = BundleNameOf(url);
   std::string error;
   if (cache && cache->Usable()) {
-    BundleCache::LoadResult cached = cache->Load(url, hash);
+    BundleCache::LoadResult cached = cache->Load(name, hash, limits.maxArchiveBytes);
     if (cached.lookup == BundleCache::Lookup::Found) {
       std::optional<BundleFiles> files = ReadBundleArchive(cached.bytes, limits, &error);
       if (files) {
         Complete(*request, std::move(url), hash, std::move(*files), true);
       } else {
         // The same hash would download the same bytes, so there is nothing to fetch again.
-        cache->Evict(url, hash);
+        cache->Evict(name, hash);
         Fail(*request, "the bundle " + url + " was refused: " + error);
       }
       co_return;
     }
     if (cached.lookup == BundleCache::Lookup::Evicted) {
-      GetLog().Warning(Prefix + "the cached copy of " + url +
-                       " no longer matched its hash; it was removed and is downloaded again");
+      GetLog().Warning(Prefix + "the cached copy of " + name + " " + hash.ToHex() +
+                       " was removed (" + cached.problem + ") and is downloaded again");
     }
   }
 
@@ -148,7 +151,7 @@ Task AssetBundleManager::FetchBundle(std::shared_ptr<BundleRequest> request, std
     Fail(*request, "the bundle " + url + " was refused: " + error);
     co_return;
   }
-  if (cache && cache->Usable() && !cache->Store(url, hash, response.body, &error)) {
+  if (cache && cache->Usable() && !cache->Store(name, hash, response.body, &error)) {
     GetLog().Warning(Prefix + "the bundle " + url + " is not cached: " + error);
   }
   Complete(*request, std::move(url), hash, std::move(*files), false);

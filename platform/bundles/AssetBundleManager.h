@@ -46,10 +46,10 @@ class AssetBundleManager : public SingletonComponent<AssetBundleManager> {
   bool CacheReady() const { return cache.has_value(); }
   const BundleCache* Cache() const { return cache ? &*cache : nullptr; }
 
-  // The bundle at `url` in the version `hash`: from the cache when it holds that version
-  // intact, otherwise downloaded, checked against `hash`, read and then cached. A download
-  // that does not match `hash`, or an archive that is refused, ends the request with an error
-  // and caches nothing.
+  // The bundle at `url` in the version `hash`: from the cache when it holds that version of
+  // the bundle's name (the URL's file name) intact, whatever URL it came from, otherwise
+  // downloaded, checked against `hash`, read and then cached. A download that does not match
+  // `hash`, or an archive that is refused, ends the request with an error and caches nothing.
   std::shared_ptr<const BundleRequest> LoadBundle(std::string url, BundleHash hash);
 
  protected:

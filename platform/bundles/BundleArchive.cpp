@@ -68,6 +68,11 @@ std::optional<BundleFiles> ReadBundleArchive(std::string_view bytes, const Bundl
                                              std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
+  if (bytes.size() > limits.maxArchiveBytes) {
+    *error = "an archive of " + std::to_string(bytes.size()) + " bytes, over the limit of " +
+             std::to_string(limits.maxArchiveBytes);
+    return std::nullopt;
+  }
   std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
   if (!reader) {
     *error = "cannot start the archive reader";

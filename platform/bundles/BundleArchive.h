@@ -15,6 +15,8 @@ struct BundleLimits {
   std::size_t maxEntryBytes = 32 * 1024 * 1024;
   std::size_t maxTotalBytes = 128 * 1024 * 1024;
   std::size_t maxPathLength = 512;
+  // The archive file itself: the largest content with a tar's header and padding per entry.
+  std::size_t maxArchiveBytes = 130 * 1024 * 1024;
 };
 
 // A bundle's files by path: relative, '/'-separated, lower case, without "." parts.
@@ -23,7 +25,7 @@ using BundleFiles = std::map<std::string, std::string, std::less<>>;
 // The files of a tar (plain or gzip-compressed) or zip archive in memory. Refused as a whole,
 // with the reason in `error`: anything that is not such an archive, entries that are links,
 // devices or pipes, paths that are absolute or climb out with "..", a path given twice, and
-// anything over the limits.
+// anything over the limits (an archive over maxArchiveBytes before it is looked at).
 std::optional<BundleFiles> ReadBundleArchive(std::string_view archive, const BundleLimits& limits,
                                              std::string* error);
 

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/crypto/Digest.h"
 
@@ -30,13 +31,30 @@ bool IsPartial(const fs::path& file) {
   return file.filename().string().find(PartialMarker) != std::string::npos;
 }
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
+// The file's bytes and their hash, read a piece at a time and never past `maxBytes` (a file
+// may grow while it is read); nullopt when it cannot be read or holds more.
+struct ReadBack {
+  std::string bytes;
+  std::optional<BundleHash> hash;
+};
+std::optional<ReadBack> ReadHashed(const fs::path& file, std::uintmax_t size,
+                                   std::uintmax_t maxBytes) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
+  ReadBack read;
+  read.bytes.reserve(static_cast<std::size_t>(size));
+  BundleHasher hasher;
+  std::vector<char> piece(std::size_t{1} << 16);
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (read.bytes.size() + got > maxBytes) return std::nullopt;
+    hasher.Update({piece.data(), got});
+    read.bytes.append(piece.data(), got);
+  }
   if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+  read.hash = hasher.Finish();
+  return read;
 }
 
 // Writes all of `bytes` and flushes them to the disk before the caller renames the file.
@@ -97,6 +115,7 @@ BundleCache::BundleCache(fs::path folder, std::uintmax_t maxSize)
               (failure ? ": " + failure.message() : "");
     return;
   }
+  RemoveOlderLayouts(folder);
   for (fs::recursive_directory_iterator it(root, failure), end; !failure && it != end;
        it.increment(failure)) {
     if (it->is_regular_file(failure) && IsPartial(it->path())) {
@@ -106,45 +125,75 @@ BundleCache::BundleCache(fs::path folder, std::uintmax_t maxSize)
   }
 }
 
-fs::path BundleCache::UrlFolder(std::string_view url) const {
-  // URLs hold characters no file name may; a digest names them safely and evenly.
-  return root / Sha256Hex(url).substr(0, 32);
-}
-
-fs::path BundleCache::EntryPath(std::string_view url, const BundleHash& hash) const {
-  return UrlFolder(url) / (hash.ToHex() + EntryExtension);
-}
-
-bool BundleCache::Contains(std::string_view url, const BundleHash& hash) const {
-  std::error_code ignored;
-  return Usable() && fs::is_regular_file(EntryPath(url, hash), ignored);
-}
-
-BundleCache::LoadResult BundleCache::Load(std::string_view url, const BundleHash& hash) {
-  LoadResult result;
-  if (!Contains(url, hash)) return result;
-  std::optional<std::string> bytes = ReadWhole(EntryPath(url, hash));
-  if (bytes && BundleHash::Of(*bytes) == hash) {
-    // The file's time tells how recently the version was used, for trimming.
+// The first layout kept a copy per URL, and so one per run of a server on a new port; nothing
+// reads those copies any more.
+void BundleCache::RemoveOlderLayouts(const fs::path& folder) const {
+  std::error_code failure;
+  for (fs::directory_iterator it(folder, failure), end; !failure && it != end;
+       it.increment(failure)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 2 || name[0] != 'v') continue;
+    const char* stop = name.data() + name.size();
+    int version = 0;
+    const auto [last, parsed] = std::from_chars(name.data() + 1, stop, version);
+    if (parsed != std::errc() || last != stop || version >= FormatVersion) continue;
     std::error_code ignored;
-    fs::last_write_time(EntryPath(url, hash), fs::file_time_type::clock::now(), ignored);
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+fs::path BundleCache::NameFolder(std::string_view name) const {
+  // A name comes from a URL and may hold characters no file name may; a digest names it
+  // safely.
+  return root / Sha256Hex(name).substr(0, 32);
+}
+
+fs::path BundleCache::EntryPath(std::string_view name, const BundleHash& hash) const {
+  return NameFolder(name) / (hash.ToHex() + EntryExtension);
+}
+
+bool BundleCache::Contains(std::string_view name, const BundleHash& hash) const {
+  std::error_code ignored;
+  return Usable() && fs::is_regular_file(EntryPath(name, hash), ignored);
+}
+
+BundleCache::LoadResult BundleCache::Load(std::string_view name, const BundleHash& hash,
+                                          std::uintmax_t limit) {
+  LoadResult result;
+  if (!Contains(name, hash)) return result;
+  const fs::path entry = EntryPath(name, hash);
+  std::error_code failure;
+  const std::uintmax_t size = fs::file_size(entry, failure);
+  if (failure) {
+    result.problem = "it cannot be read: " + failure.message();
+  } else if (size > limit) {
+    // Whatever put it there, no bundle of that size is ever stored: it is not read at all.
+    result.problem =
+        "it holds " + std::to_string(size) + " bytes, over the limit of " + std::to_string(limit);
+  } else if (std::optional<ReadBack> read = ReadHashed(entry, size, limit); !read) {
+    result.problem = "it cannot be read whole within " + std::to_string(limit) + " bytes";
+  } else if (read->hash != hash) {
+    result.problem = "it no longer matches its hash";
+  } else {
+    // The file's time tells how recently the version was used, for trimming.
+    fs::last_write_time(entry, fs::file_time_type::clock::now(), failure);
     result.lookup = Lookup::Found;
-    result.bytes = std::move(*bytes);
+    result.bytes = std::move(read->bytes);
     return result;
   }
-  Evict(url, hash);
+  Evict(name, hash);
   result.lookup = Lookup::Evicted;
   return result;
 }
 
-void BundleCache::Evict(std::string_view url, const BundleHash& hash) {
+void BundleCache::Evict(std::string_view name, const BundleHash& hash) {
   if (!Usable()) return;
   std::error_code ignored;
-  fs::remove(EntryPath(url, hash), ignored);
-  fs::remove(UrlFolder(url), ignored);  // only when nothing else is left in it
+  fs::remove(EntryPath(name, hash), ignored);
+  fs::remove(NameFolder(name), ignored);  // only when nothing else is left in it
 }
 
-bool BundleCache::Store(std::string_view url, const BundleHash& hash, std::string_view bytes,
+bool BundleCache::Store(std::string_view name, const BundleHash& hash, std::string_view bytes,
                         std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
@@ -152,14 +201,14 @@ bool BundleCache::Store(std::string_view url, const BundleHash& hash, std::strin
     *error = problem;
     return false;
   }
-  const fs::path folder = UrlFolder(url);
+  const fs::path folder = NameFolder(name);
   std::error_code failure;
   fs::create_directories(folder, failure);
   if (failure) {
     *error = "cannot create " + folder.string() + ": " + failure.message();
     return false;
   }
-  const fs::path target = EntryPath(url, hash);
+  const fs::path target = EntryPath(name, hash);
   const fs::path partial = target.string() + PartialMarker + RandomSuffix();
   if (!WriteDurably(partial, bytes, error)) {
     fs::remove(partial, failure);
@@ -173,8 +222,8 @@ bool BundleCache::Store(std::string_view url, const BundleHash& hash, std::strin
     return false;
   }
   SyncFolder(folder);
-  for (const BundleHash& other : StoredVersions(url)) {
-    if (!(other == hash)) fs::remove(EntryPath(url, other), failure);
+  for (const BundleHash& other : StoredVersions(name)) {
+    if (!(other == hash)) fs::remove(EntryPath(name, other), failure);
   }
   Trim(target);
   return true;
@@ -212,11 +261,11 @@ void BundleCache::Trim(const fs::path& keep) {
   }
 }
 
-std::vector<BundleHash> BundleCache::StoredVersions(std::string_view url) const {
+std::vector<BundleHash> BundleCache::StoredVersions(std::string_view name) const {
   std::vector<BundleHash> versions;
   if (!Usable()) return versions;
   std::error_code failure;
-  for (fs::directory_iterator it(UrlFolder(url), failure), end; !failure && it != end;
+  for (fs::directory_iterator it(NameFolder(name), failure), end; !failure && it != end;
        it.increment(failure)) {
     const fs::path& file = it->path();
     if (file.extension() != EntryExtension || IsPartial(file)) continue;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/crypto/Digest.h"
-
 namespace touchline::platform {
 
 std::optional<BundleHash> BundleHash::FromHex(std::string_view hex) {
@@ -20,12 +18,16 @@ std::optional<BundleHash> BundleHash::FromHex(std::string_view hex) {
 }
 
 std::optional<BundleHash> BundleHash::Of(std::string_view content) {
-  Digest digest(Digest::Algorithm::Sha256);
-  digest.Update(content);
+  BundleHasher hasher;
+  hasher.Update(content);
+  return hasher.Finish();
+}
+
+std::optional<BundleHash> BundleHasher::Finish() {
   const std::vector<unsigned char> full = digest.Finish();
-  if (full.size() < Size) return std::nullopt;
+  if (full.size() < BundleHash::Size) return std::nullopt;
   BundleHash hash;
-  std::copy_n(full.begin(), Size, hash.bytes.begin());
+  std::copy_n(full.begin(), BundleHash::Size, hash.bytes.begin());
   return hash;
 }
 

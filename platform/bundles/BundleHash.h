@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/Digest.h"
+
 namespace touchline::platform {
 
 // The 128-bit content hash that names one version of a bundle: the first 16 bytes of the
@@ -23,6 +25,19 @@ struct BundleHash {
   std::string ToHex() const;
 
   friend bool operator==(const BundleHash&, const BundleHash&) = default;
+};
+
+// A bundle's hash taken piece by piece, as a file is read, so that the file is never held
+// twice and reading can stop at a limit.
+class BundleHasher {
+ public:
+  BundleHasher() : digest(Digest::Algorithm::Sha256) {}
+  void Update(std::string_view piece) { digest.Update(piece); }
+  // nullopt only when no digest is available. The hasher cannot be updated afterwards.
+  std::optional<BundleHash> Finish();
+
+ private:
+  Digest digest;
 };
 
 }  // namespace touchline::platform

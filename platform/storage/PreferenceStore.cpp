@@ -172,6 +172,32 @@ bool PreferenceStore::Reload() {
   return false;
 }
 
+bool PreferenceStore::ReloadIfChanged() {
+  std::string error;
+  if (!dataVersion) dataVersion = db->Prepare("PRAGMA data_version", &error);
+  std::int64_t version = -1;
+  if (dataVersion) {
+    auto use = dataVersion->Start();
+    if (dataVersion->Step() == SqliteStatement::Row) {
+      version = dataVersion->ColumnInt(0);
+    } else {
+      error = db->LastError();
+    }
+  }
+  // Read after the version, so a commit in between is seen now or at the next call.
+  if (version >= 0 && (version == loadedVersion || Load(&error))) {
+    loadedVersion = version;
+    reloadFailing = false;
+    return true;
+  }
+  // Asked every frame: a lasting failure is logged once, not once a frame.
+  if (!reloadFailing && options.Logger != nullptr) {
+    options.Logger->Error("[PreferenceStore] cannot read the host's writes: " + error);
+  }
+  reloadFailing = true;
+  return false;
+}
+
 // Keys are left out of the message: some of them name the user.
 bool PreferenceStore::Write(std::string_view operation, SqliteStatement& statement) {
   int rc = statement.Step();

@@ -55,6 +55,10 @@ class PreferenceStore {
   // Replaces the copy with what is on disk now, e.g. after the host wrote. On failure the
   // copy stays as it was.
   bool Reload();
+  // Reloads only when another connection (the host's process) has committed since the copy
+  // was taken; asking costs one cheap query, so it may be called every frame. False when the
+  // question or the reload failed (logged); the copy then stays as it was.
+  bool ReloadIfChanged();
 
  private:
   // monostate: a value of a type neither side writes (a real or a blob from another tool);
@@ -71,6 +75,10 @@ class PreferenceStore {
   std::unique_ptr<SqliteStatement> remove;
   std::unique_ptr<SqliteStatement> removeAll;
   std::unique_ptr<SqliteStatement> selectAll;
+  // Asked for by ReloadIfChanged: SQLite's count of other connections' commits.
+  std::unique_ptr<SqliteStatement> dataVersion;
+  std::int64_t loadedVersion = -1;
+  bool reloadFailing = false;
   StoreOptions options;
   std::map<std::string, Value, std::less<>> values;
 };

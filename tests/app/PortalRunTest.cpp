@@ -89,5 +89,34 @@ TEST(PortalRunTest, AWholeVisitSendsTheExperiencesAnalyticsInOrder) {
           track + "PHOTO_CAPTURED" + view, track + "PHOTO_DELETED" + view, "PageEnd "}));
 }
 
+// The README's walk into the portal, its lines as they stand there, played against the
+// embedded server: the fan passes through the door into the portal world and touches the video
+// hotspot there.
+TEST(PortalRunTest, TheReadmesWalkReachesThePortalWorld) {
+  std::ifstream readme(TOUCHLINE_README);
+  ASSERT_TRUE(readme) << TOUCHLINE_README;
+  std::string walk;
+  bool inBlock = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line == "# a walk into the portal") inBlock = true;
+    if (inBlock && line == "```") break;
+    if (inBlock) walk += line + "\n";
+  }
+  ASSERT_FALSE(walk.empty()) << "the README has no walk into the portal";
+  TempFolder folder;
+  const std::string script = (folder.Path() / "walk.txt").string();
+  std::ofstream(script) << walk;
+  const Outcome run =
+      RunProgram({"run", "--experience", "portal", "--headless", "--data-dir",
+                  (folder.Path() / "data").string(), "--script", script, "--seconds", "150"},
+                 std::chrono::seconds(180));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("TrackCustomWithResource AR_PORTAL PORTAL_ENTER"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("TrackCustomWithResource V  AR_PORTAL_VIDEO "), std::string::npos)
+      << "the hotspot ahead opened";
+  EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace touchline::testing

@@ -139,7 +139,7 @@ TEST_F(ProgramTest, FacePaintLoadsTheEmbeddedServersBundleAndOpensItsContent) {
               std::string::npos)
         << screen;
   }
-  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v1")) << "the cache";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "bundles" / "v2")) << "the cache";
 }
 
 TEST_F(ProgramTest, PrefsRoundTripShowsTheHostsView) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Script.h"
 #include "platform/ar/ARSession.h"
 #include "platform/ui/Canvas.h"
@@ -126,11 +128,22 @@ TEST_F(ScriptPlay, PlaneAndCameraLinesDriveTheArTracking) {
   EXPECT_EQ(table.pose.position, (platform::Vector3{1, 0.75f, 2}));
   EXPECT_EQ(table.size, (platform::Vector2{1.5f, 0.5f}));
   Tick();
-  ASSERT_TRUE(player.BeforeFrame(runtime));
-  EXPECT_EQ(session.CameraPosition(), (platform::Vector3{0, 1.2f, -1}));
-  EXPECT_EQ(session.CameraYaw(), 90);
-  EXPECT_EQ(session.CameraPitch(), 20);
-  Tick();
+  // The camera turns at once and walks there, a short way each frame, as a trigger can see.
+  const platform::Vector3 start = session.CameraPosition();
+  const platform::Vector3 end{0, 1.2f, -1};
+  int frames = 0;
+  for (platform::Vector3 last = start; last != end; last = session.CameraPosition()) {
+    ASSERT_TRUE(player.BeforeFrame(runtime));
+    EXPECT_LE((session.CameraPosition() - last).Length(),
+              app::ScriptPlayer::CameraStepMetres + 1e-5f);
+    EXPECT_EQ(session.CameraYaw(), 90);
+    EXPECT_EQ(session.CameraPitch(), 20);
+    Tick();
+    ASSERT_LT(++frames, 100);
+  }
+  EXPECT_EQ(frames, static_cast<int>(
+                        std::ceil((end - start).Length() / app::ScriptPlayer::CameraStepMetres)));
+  EXPECT_EQ(session.Planes().count("table"), 1u) << "the next line waits for the walk's end";
   while (player.BeforeFrame(runtime)) Tick();
   EXPECT_TRUE(session.Planes().empty());
   EXPECT_NE(player.Error().find("script line 4: no plane named 'table'"), std::string::npos)

@@ -129,6 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
             "LongPath", {{std::string(65, 'a'), "a"}}, BundleArchiveFormat::Tar, "longer than 64"}),
     [](const auto& each) { return std::string(each.param.name); });
 
+TEST(BundleArchive, AnArchiveOverItsLimitIsRefusedBeforeItIsRead) {
+  const std::string archive = Archive({{"a.txt", "a"}});
+  BundleLimits limits;
+  limits.maxArchiveBytes = archive.size();
+  std::string error;
+  EXPECT_TRUE(ReadBundleArchive(archive, limits, &error)) << error;
+  limits.maxArchiveBytes = archive.size() - 1;
+  EXPECT_FALSE(ReadBundleArchive(archive, limits, &error));
+  EXPECT_NE(error.find("over the limit of " + std::to_string(archive.size() - 1)),
+            std::string::npos)
+      << error;
+}
+
 TEST(BundleArchive, BytesThatAreNoArchiveOrCutShortAreRefused) {
   const std::string whole = Archive({{"a.txt", std::string(5000, 'a')}});
   for (const std::string& bytes :

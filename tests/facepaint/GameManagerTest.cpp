@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "tests/facepaint/BundleServer.h"
 #include "tests/facepaint/FacePaintFixture.h"
 
@@ -39,8 +40,14 @@ class GameManagerTest : public FacePaintFixture {
   }
 
  protected:
-  std::string BundleUrl() const { return server.Url(BundleServer::BundlePath()); }
+  static constexpr const char* BundleName = "facepaintbundle";
   platform::BundleCache Cache() const { return platform::BundleCache(CacheFolder()); }
+  std::string Cached(const std::string& version) const {
+    return Cache()
+        .Load(BundleName, *platform::BundleHash::Of(version),
+              platform::BundleLimits{}.maxArchiveBytes)
+        .bytes;
+  }
   std::size_t CachedFiles() const {
     std::size_t count = 0;
     if (!fs::exists(CacheFolder())) return 0;
@@ -90,6 +97,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashRule,
                                            Screen{2048, 2732, "3:4", TabletSplash},
                                            Screen{1242, 2688, "67:145", MobileSplash},
                                            Screen{1920, 1080, "16:9", MobileSplash}));
+
+// What the loader scene shows in each of its frames, after everything of the frame has run.
+class LoaderFrames : public platform::Component {
+ public:
+  std::vector<std::pair<std::string, std::string>>* shown = nullptr;  // splash, status
+
+  std::string_view TypeName() const override { return "LoaderFrames"; }
+
+ protected:
+  void LateUpdate() override {
+    const auto* splash = GetRuntime().FindObject("SplashImage")->GetComponent<platform::Image>();
+    const auto* status = GetRuntime().FindObject("AlertText")->GetComponent<platform::Text>();
+    shown->emplace_back(splash->GetSprite() ? splash->GetSprite()->name : "", status->Value());
+  }
+};
+
+// The loading word is the cover's: the frame that shows the splash shows it alone.
+TEST_F(GameManagerTest, TheSplashShowsWithoutTheLoadingWordOverIt) {
+  server.Publish(bundle);
+  runtime.LoadSceneNow(scenes::FacePaintLoader);
+  std::vector<std::pair<std::string, std::string>> frames;
+  Make("LoaderFrames").AddComponent<LoaderFrames>().shown = &frames;
+  ASSERT_TRUE(RunUntil([&] { return runtime.ActiveSceneIndex() == scenes::FacePaintContent; }));
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_EQ(frames.front().second, GameManager::LoadingText);
+  EXPECT_EQ(frames.back(), (std::pair<std::string, std::string>{MobileSplash, ""}));
+  for (const auto& [splash, status] : frames) {
+    EXPECT_TRUE(splash == MobileSplash ? status.empty() : status == GameManager::LoadingText)
+        << splash << " under " << status;
+  }
+}
 
 TEST_F(GameManagerTest, ABaseUrlWithoutItsSlashRunsIntoThePlatformFolder) {
   server.Publish(bundle);
@@ -142,25 +180,55 @@ TEST_F(GameManagerTest, AChangedHashDownloadsAgainAndReplacesTheOldVersion) {
   ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
   EXPECT_EQ(server.Requests(BundleServer::BundlePath()), 2);
   EXPECT_TRUE(Manager()->asset_bundle->Contains("assets/new.txt"));
-  EXPECT_EQ(Cache().StoredVersions(BundleUrl()),
+  EXPECT_EQ(Cache().StoredVersions(BundleName),
             std::vector<platform::BundleHash>{*platform::BundleHash::Of(changed)});
 }
 
 TEST_F(GameManagerTest, ADamagedCacheFileIsEvictedAndFetchedAgain) {
   server.Publish(bundle);
   OpenLoader();
-  const fs::path entry = Cache().EntryPath(BundleUrl(), *platform::BundleHash::Of(bundle));
+  const fs::path entry = Cache().EntryPath(BundleName, *platform::BundleHash::Of(bundle));
   ASSERT_TRUE(fs::exists(entry));
-  for (const std::string& damage : {bundle.substr(0, bundle.size() / 2), std::string("junk")}) {
-    std::ofstream(entry, std::ios::binary | std::ios::trunc) << damage;
+  struct Damage {
+    std::function<void()> plant;
+    const char* logged;
+  } damages[] = {
+      {[&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << bundle.substr(0, 99); },
+       "no longer matches its hash"},
+      {[&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << "junk"; },
+       "no longer matches its hash"},
+      // 2 GiB planted in its place (sparse, so it takes no disk): refused by its size alone.
+      {[&] { fs::resize_file(entry, std::uintmax_t{2} << 30); },
+       "2147483648 bytes, over the limit"},
+  };
+  for (const Damage& damage : damages) {
+    damage.plant();
     const int before = server.Requests(BundleServer::BundlePath());
+    logged.Clear();
     Reopen();
     ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
     EXPECT_EQ(server.Requests(BundleServer::BundlePath()), before + 1);
-    EXPECT_TRUE(logged.Contains(platform::Log::Level::Warning, "no longer matched its hash"));
+    EXPECT_TRUE(logged.Contains(platform::Log::Level::Warning, damage.logged)) << damage.logged;
     EXPECT_EQ(ContentSplash(), MobileSplash);
-    EXPECT_EQ(Cache().Load(BundleUrl(), *platform::BundleHash::Of(bundle)).bytes, bundle);
+    EXPECT_EQ(Cached(bundle), bundle);
   }
+}
+
+// The same bundle (name and hash) served from another base, as the embedded server is on a new
+// port every run: found in the cache, one copy kept.
+TEST_F(GameManagerTest, ABundleCachedFromOneBaseUrlIsFoundUnderAnother) {
+  server.Publish(bundle);
+  OpenLoader();
+  BundleServer moved;
+  ASSERT_TRUE(moved.Start());
+  moved.Publish(bundle);
+  Preferences().SetString(GameManager::UrlKey, moved.Base());
+  Reopen();
+  ASSERT_EQ(runtime.ActiveSceneIndex(), scenes::FacePaintContent);
+  EXPECT_EQ(moved.Requests(BundleServer::ManifestPath()), 1);
+  EXPECT_EQ(moved.Requests(BundleServer::BundlePath()), 0);
+  EXPECT_TRUE(logged.Contains("from the cache"));
+  EXPECT_EQ(CachedFiles(), 1u);
 }
 
 TEST_F(GameManagerTest, ADownloadThatDoesNotMatchItsHashIsRefused) {

@@ -124,6 +124,30 @@ TEST_F(SceneDispatcherTest, IdWrittenLaterIsPickedUpWithoutARestart) {
   EXPECT_EQ(opened, (std::vector<int>{6}));
 }
 
+TEST_F(SceneDispatcherTest, AnIdTheHostWritesFromItsOwnConnectionRescuesTheLoadingScreen) {
+  Preferences().SetInt("scene_id", 9);
+  Dispatcher({{5, 6, false}, {2, 4, false}});
+  RunFor(1.0);
+  EXPECT_EQ(ErrorText(), "Loading...");
+  std::vector<std::string> warnings;
+  for (const auto& line : logged.Lines()) {
+    if (line.level == platform::Log::Level::Warning) warnings.push_back(line.message);
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{"[SceneDispatcher] no route for scene_id 9 "
+                                               "(routes: 5, 2); waiting for the host to write one"})
+      << "one warning, not one a frame";
+
+  // The host's process has a connection of its own to the same file.
+  std::string error;
+  auto host = platform::PreferenceStore::Open(folder.Path(), &error);
+  ASSERT_NE(host, nullptr) << error;
+  ASSERT_TRUE(host->SetInt("scene_id", 5));
+  const int frames = FramesUntilOpened();
+  EXPECT_GE(frames, 150) << "read at once, then the entry's own countdown";
+  EXPECT_LE(frames, 152);
+  EXPECT_EQ(opened, (std::vector<int>{6}));
+}
+
 class FacePaintCleanUp : public SceneDispatcherTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FacePaintCleanUp, ResetsTheFlagAndRemovesWhatTheExperienceKept) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -143,6 +145,35 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
   void Look(float pitch, platform::Vector3 at = {0, platform::ARSession::StandingHeight, 0},
             float yaw = 0) {
     Session().SetCameraPose(at, yaw, pitch);
+  }
+  // Walks the camera in a straight line to `to`, a few centimetres a physics step, as a person
+  // goes: the doorway's trigger sees every step on the way.
+  void WalkTo(platform::Vector3 to, float pitch = 0) {
+    const platform::Vector3 from = Session().CameraPosition();
+    const float yaw = Session().CameraYaw();
+    const int steps = std::max(1, static_cast<int>((to - from).Length() / 0.05f));
+    for (int i = 1; i <= steps; ++i) {
+      Look(pitch, from + (to - from) * (static_cast<float>(i) / steps), yaw);
+      Tick(platform::Runtime::FixedStep);
+    }
+  }
+  // Holds a finger at the screen's centre for a few physics steps, as a touch on the dome.
+  void HoldCentre() {
+    const platform::Vector2 centre{540, 960};
+    runtime.GetInput().PointerDownAt(centre);
+    for (int i = 0; i < 4; ++i) Tick();
+    runtime.GetInput().PointerUpAt(centre);
+    Tick();
+  }
+  // Looks at the dome's point (u, v) from where the camera stands.
+  void LookAtTheDome(float u, float v) {
+    const float around = u * 2 * platform::Pi, up = (v - 0.5f) * platform::Pi;
+    const platform::Vector3 point = runtime.FindObject("SkyDome")->GetTransform().TransformPoint(
+        {std::cos(up) * std::cos(around), std::sin(up), std::cos(up) * std::sin(around)});
+    const platform::Vector3 to = point - Session().CameraPosition();
+    Look(-std::atan2(to.y, std::hypot(to.x, to.z)) * platform::RadToDeg, Session().CameraPosition(),
+         std::atan2(to.x, to.z) * platform::RadToDeg);
+    Tick();
   }
   // Looks at the floor until the search finds it.
   void FindTheFloor() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "module/portal/ImageDownloader.h"
 #include "tests/portal/PortalFlowFixture.h"
 
 namespace touchline::testing {
@@ -56,6 +60,59 @@ TEST_F(PortalFlowShotTest, ReadyOpenReviewAndSavedPanels) {
   ASSERT_NE(saved, nullptr);
   EXPECT_GT(InkIn(*saved, 150, 1920 - 350, 780, 100, At(*saved, 100, 1920 - 290)), 200)
       << "the saved message is written on its pill";
+}
+
+// Whether `c` lies on the blend from `from` to `to`, as a word's edge does on its ground.
+bool OnBlend(platform::Color32 c, platform::Color32 from, platform::Color32 to) {
+  float low = 1, high = 0;
+  for (const auto& [value, start, end] :
+       {std::tuple{c.r, from.r, to.r}, std::tuple{c.g, from.g, to.g},
+        std::tuple{c.b, from.b, to.b}}) {
+    if (std::abs(end - start) < 16) {
+      if (std::abs(value - start) > 12) return false;
+      continue;
+    }
+    const float part = static_cast<float>(value - start) / static_cast<float>(end - start);
+    low = std::min(low, part);
+    high = std::max(high, part);
+  }
+  return high - low <= 0.08f;
+}
+
+// Pixels that are not the loading cover's own: its deep navy, its white words, its red
+// connection warning and the blends at their edges.
+int OffCoverPixels(const platform::Texture2D& picture) {
+  constexpr platform::Color32 DeepNavy{0x07, 0x14, 0x26, 0xff}, White{0xff, 0xff, 0xff, 0xff},
+      Red{0xE5, 0x48, 0x4D, 0xff};
+  int off = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const platform::Color32 c = picture.GetPixel(x, y);
+      off += !OnBlend(c, DeepNavy, White) && !OnBlend(c, DeepNavy, Red);
+    }
+  }
+  return off;
+}
+
+// Until the start-up pictures are in, the loading cover is all there is to see: no header
+// pictures over it, neither their placeholders nor the ones already downloaded. Back works.
+TEST_F(PortalFlowShotTest, UntilTheCoverLiftsOnlyTheCoverShows) {
+  // The splash never comes, so the cover stays while every other picture arrives.
+  server->SetFault(PicturePath("portal/splash/android.png"), server::Fault{});
+  Open();
+  Tick();
+  const auto first = Shot("portal-cover-first");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(OffCoverPixels(*first), 0);
+  ASSERT_TRUE(RunUntil(
+      [&] { return ARPortalSubmodule::ImageDownloader::SeverAssets(runtime).size() == 8; }));
+  RunFor(0.6);
+  const auto pictures = Shot("portal-cover-pictures-in");
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(OffCoverPixels(*pictures), 0);
+  EXPECT_GT(InkIn(*pictures, 40, 1920 - 150, 100, 120, Navy), 200) << "the back arrow";
+  Tap("BackButton");
+  EXPECT_TRUE(runtime.QuitRequested());
 }
 
 }  // namespace

@@ -388,6 +388,61 @@ TEST_F(PortalFlowTest, TheOpenPortalButtonIsPressedForAQuarterSecondBeforeThePor
   EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
 }
 
+TEST_F(PortalFlowTest, WithoutADomeSizeGenerateShowsTheConfigurationsErrorAndStaysToTryAgain) {
+  UseDocument([](std::string document) {
+    return std::regex_replace(document, std::regex("\"skydomeScale\":\"[^\"]*\","), "");
+  });
+  OpenToInstructions();
+  ASSERT_TRUE(Document().skydomeScale.empty());
+  Tap("NextButton");
+  RunFor(0.6);
+  FindTheFloor();
+  logged.Clear();
+  Tap("Generate");
+  RunFor(1);
+  EXPECT_EQ(Visible(), std::vector<std::string>{"GeneratePanel"}) << "no capture panel";
+  const std::string& word =
+      ARPortalSubmodule::Config::Instance(runtime)->ConfigModel->global.errorMessage;
+  ASSERT_FALSE(word.empty());
+  const platform::Object* error = runtime.FindObject("GenerateError");
+  ASSERT_NE(error, nullptr) << "the error is shown";
+  EXPECT_EQ(error->Find("Text")->GetComponent<platform::Text>()->Value(), word);
+  EXPECT_TRUE(Analytics().empty()) << "nothing was generated";
+  EXPECT_FALSE(Mediator().portalController->IsGeneratePortal);
+  EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "skydomeScale"));
+  const auto shot = Shot("portal-generate-error");
+  ASSERT_NE(shot, nullptr);
+  Tap("Generate");  // still there to try again
+  EXPECT_EQ(Lines("skydomeScale", platform::Log::Level::Error), 2u);
+}
+
+TEST_F(PortalFlowTest, ThePushButtonAndGenerateWithinAMomentOpenOnePortal) {
+  OpenToInstructions();
+  Tap("NextButton");
+  RunFor(0.6);
+  FindTheFloor();
+  platform::Object* button = runtime.FindObject("OpenPortalButton");
+  ASSERT_NE(button, nullptr);
+  const auto& camera = *Mediator().portalController->ARCamera->GetComponent<platform::Camera>();
+  const platform::Vector3 at =
+      camera.WorldToScreenPoint(button->Child(2).GetTransform().Position(), runtime.GetScreen());
+  logged.Clear();
+  runtime.GetInput().PointerDownAt({at.x, at.y});
+  Tick();
+  runtime.GetInput().PointerUpAt({at.x, at.y});
+  RunFor(0.05);
+  Tap("Generate");  // while the button is still going down
+  ASSERT_TRUE(RunUntil([&] { return Lines("PORTAL_GENERATED", platform::Log::Level::Info) > 0; },
+                       DecodeBound));
+  RunFor(4);  // the pressed button's own turn has long come
+  for (const char* sent :
+       {"SCAN_SUCCEEDED", "GENERATE_PORTAL_PROMPT", "GENERATE_PORTAL_CLICK", "PORTAL_GENERATED"}) {
+    EXPECT_EQ(Lines(sent, platform::Log::Level::Info), 1u) << sent;
+  }
+  EXPECT_FALSE(button->ActiveSelf());
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"CapturePanel", "WalkThroughText"}));
+}
+
 TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotspotFadesItForGood) {
   UseDocument([](std::string document) {
     document = WithValue(document, "isSkydomeVideo", "true");
@@ -401,15 +456,12 @@ TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotsp
   ASSERT_TRUE(RunUntil([&] { return domeVideo.IsPlaying(); }, DecodeBound));
 
   // Through the door, looking at the video hotspot on the horizon ahead, and touching it.
-  Look(0, {0, platform::ARSession::StandingHeight, 3.7f});
+  Look(0);
+  WalkTo({0, platform::ARSession::StandingHeight, 3.7f});
   RunFor(0.3);
   Look(12, {0, platform::ARSession::StandingHeight, 3.7f});
   RunFor(0.1);
-  const platform::Vector2 centre{540, 960};
-  runtime.GetInput().PointerDownAt(centre);
-  for (int i = 0; i < 4; ++i) Tick();
-  runtime.GetInput().PointerUpAt(centre);
-  Tick();
+  HoldCentre();
   ASSERT_EQ(Lines("AR_PORTAL_VIDEO", platform::Log::Level::Info), 1u) << "the video hotspot opened";
   RunFor(0.2);
   EXPECT_GT(sound.Volume(), 0);
@@ -418,6 +470,28 @@ TEST_F(PortalFlowTest, ADomeVideoPlaysTheBackgroundSoundAtGenerateAndAVideoHotsp
   EXPECT_EQ(sound.Volume(), 0);
   RunFor(2);
   EXPECT_EQ(sound.Volume(), 0) << "nothing turns it up again";
+}
+
+// The dome surrounds the user from the moment the portal stands, but outside the portal world
+// only the part seen through the door is there to touch.
+TEST_F(PortalFlowTest, AHotspotAnswersFromInsideAndNotOnTheRoomsWallOutside) {
+  OpenToPortal();
+  const ARPortalSubmodule::hotspotComponent page = Document().hotspots[2];
+  ASSERT_EQ(page.contentType, "website");
+  auto& links = runtime.GetContext().Get<platform::LinkOpener>();
+  LookAtTheDome(page.u, page.v);
+  HoldCentre();
+  EXPECT_TRUE(links.Opened().empty());
+  EXPECT_EQ(Lines("QXURL_LAUNCH", platform::Log::Level::Info), 0u);
+  EXPECT_EQ(runtime.FindObject("HotspotPanel"), nullptr);
+
+  Look(0);
+  WalkTo({0, platform::ARSession::StandingHeight, 3.7f});
+  EXPECT_EQ(Lines("PORTAL_ENTER", platform::Log::Level::Info), 1u);
+  LookAtTheDome(page.u, page.v);
+  HoldCentre();
+  EXPECT_EQ(links.Opened(), std::vector<std::string>{*page.websiteURL});
+  EXPECT_EQ(Lines("QXURL_LAUNCH", platform::Log::Level::Info), 1u);
 }
 
 TEST_F(PortalFlowTest, ADomePictureLeavesTheBackgroundSoundOff) {

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RawImage.h"
 #include "tests/portal_world/PortalWorldFixture.h"
 
@@ -52,8 +53,8 @@ TEST(HotspotHitTest, TheFirstZoneInListOrderHoldingThePointWinsOpenAtItsEdges) {
   }
 }
 
-// The portal world inside the dome, the camera at its centre, with three hotspots straight
-// ahead, to the left and to the right on the horizon.
+// The portal world inside the dome, the camera at its centre (and the user inside the portal
+// world), with three hotspots straight ahead, to the left and to the right on the horizon.
 class HotspotTest : public PortalWorldFixture {
  protected:
   ARPortalSubmodule::ConfigModel model = ServerConfig();
@@ -70,6 +71,7 @@ class HotspotTest : public PortalWorldFixture {
   void Open() {
     Build(model);
     Session().SetCameraPose({0, 0, 0}, 0, 0);
+    Inside() = true;
     Tick();
     world.dome->GetTransform().SetLocalScale({10, 10, 10});
     world.dome->GetTransform().SetLocalEulerAngles({0, 90, 0});
@@ -85,10 +87,11 @@ class HotspotTest : public PortalWorldFixture {
     const Vector3 screen = world.camera->WorldToScreenPoint(point, runtime.GetScreen());
     return {screen.x, screen.y};
   }
-  // Holds the finger down on the hotspot's place for a few physics steps.
-  void Touch(std::size_t hotspot, float du = 0, float steps = 3) {
+  // Holds the finger down on the hotspot's place for a few physics steps, the camera at `eye`
+  // turned towards it.
+  void Touch(std::size_t hotspot, float du = 0, float steps = 3, Vector3 eye = {}) {
     const hotspotComponent& h = model.portal.hotspots[hotspot];
-    Session().SetCameraPose({0, 0, 0}, (h.u - 0.5f) * -360 + 0, 0);
+    Session().SetCameraPose(eye, (h.u - 0.5f) * -360 + 0, 0);
     const Vector2 at = ScreenPointOf(h.u + du, h.v);
     runtime.GetInput().PointerDownAt(at);
     RunFor(steps * platform::Runtime::FixedStep, platform::Runtime::FixedStep);
@@ -202,6 +205,11 @@ TEST_F(HotspotTest, APictureLinksToItsPageAndThePanelIsMaskedLikeTheDome) {
                 .GetInt("_StencilComp"),
             6);
   EXPECT_EQ(view->hotspotMat, &picture.GetMaterial());
+  for (const char* part : {"CloseButton", "CloseButton/Icon"}) {
+    auto* graphic = Must(view->GetObject().Find(std::string("PanelCanvas/") + part))
+                        .GetComponent<platform::Graphic>();
+    EXPECT_EQ(Must(graphic).GetMaterial().GetInt("_StencilComp"), 6) << part;
+  }
 
   // The touch that opened it did not tap the picture; a tap of its own does.
   auto& links = runtime.GetContext().Get<platform::LinkOpener>();
@@ -216,6 +224,27 @@ TEST_F(HotspotTest, APictureLinksToItsPageAndThePanelIsMaskedLikeTheDome) {
             std::vector<std::string>{page});
   EXPECT_EQ(Analytics("AR_PORTAL_IMAGE"),
             std::vector<std::string>{"TrackCustomWithResource V  AR_PORTAL_IMAGE " + page});
+}
+
+TEST_F(HotspotTest, FromOutsideOnlyTheDomeSeenThroughTheOpenDoorAnswers) {
+  Open();
+  Inside() = false;
+  const Vector3 eye{0, 1.1f, 0};
+  Touch(0, 0, 3, eye);
+  EXPECT_FALSE(Hotspots().isHotspotActive) << "before the portal stands there is no door";
+
+  // The portal opens ahead, where the video hotspot shows through its door.
+  Session().SetCameraPose(eye, 0, 0);
+  Tick();
+  Controller().PlacePlanelessPortal();
+  Tick();
+  Touch(0, 0, 3, eye);
+  Touch(2, 0, 3, eye);
+  EXPECT_FALSE(Hotspots().isHotspotActive) << "the dome beside the door is not seen";
+  EXPECT_TRUE(runtime.GetContext().Get<platform::LinkOpener>().Opened().empty());
+  Touch(1, 0, 3, eye);
+  EXPECT_TRUE(Hotspots().isHotspotActive);
+  EXPECT_EQ(Hotspots().hotspotIndex, 1);
 }
 
 TEST_F(HotspotTest, WithoutHotspotsOrWithAZeroThresholdTouchesOnTheDomeDoNothing) {

@@ -90,6 +90,18 @@ TEST_F(PortalControllerTest, ThePlanelessPortalStandsOnTheFloorFacingTheCamerasH
   Controller().PlacePlanelessPortal();
   EXPECT_EQ(Controller().skyDome->LocalScale(), (Vector3{10, 11, 12}));
   EXPECT_TRUE(logged.Contains(platform::Log::Level::Error, "skydomeScale"));
+
+  // What the flow asks before it generates: both vectors must be readable.
+  struct Pose {
+    const char* scale;
+    const char* rotation;
+    bool readable;
+  } poses[] = {{"1,1,1", "0,90,0", true}, {"", "0,90,0", false}, {"1,1,1", "0,x,0", false}};
+  for (const Pose& pose : poses) {
+    config->ConfigModel->portal.skydomeScale = pose.scale;
+    config->ConfigModel->portal.skydomeRotation = pose.rotation;
+    EXPECT_EQ(Controller().DomePoseReadable(), pose.readable) << pose.scale << " " << pose.rotation;
+  }
 }
 
 TEST_F(PortalControllerTest, PlacePortalTakesTheNearestHitFacingTheUserAndAdjustScaleAdds) {

@@ -104,6 +104,28 @@ TEST(PreferenceStoreTest, HostWritesShowOnlyAfterReload) {
   EXPECT_FALSE(module->HasKey("from_lumo"));
 }
 
+TEST(PreferenceStoreTest, ReloadIfChangedSeesEachOfTheHostsCommits) {
+  TempFolder temp;
+  auto module = OpenPreferences(temp.Path());
+  auto host = OpenPreferences(temp.Path());
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(module->ReloadIfChanged());
+  for (int id : {3, 1, 7}) {
+    ASSERT_TRUE(host->SetInt("scene_id", id));
+    ASSERT_TRUE(module->ReloadIfChanged());
+    EXPECT_EQ(module->GetInt("scene_id", -1), id);
+    ASSERT_TRUE(module->ReloadIfChanged()) << "nothing new";
+    EXPECT_EQ(module->GetInt("scene_id", -1), id);
+  }
+  // The module's own writes show at once and are not lost to a check.
+  ASSERT_TRUE(module->SetString("current_game", "match-07"));
+  ASSERT_TRUE(module->ReloadIfChanged());
+  EXPECT_EQ(module->GetString("current_game"), "match-07");
+  ASSERT_TRUE(host->Reload());
+  EXPECT_EQ(host->GetString("current_game"), "match-07");
+}
+
 TEST(PreferenceStoreTest, ValuesOfForeignTypesExistButReadAsDefaults) {
   TempFolder temp;
   auto store = OpenPreferences(temp.Path());

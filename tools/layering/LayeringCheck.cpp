@@ -22,10 +22,10 @@ struct Include {
 
 // Third-party headers the module reaches only through the platform, by path prefix.
 constexpr std::string_view WrappedLibraries[] = {
-    "curl/",        "sqlite3.h",   "SDL",        "GL/",         "GLES",
-    "EGL/",         "KHR/",        "openssl/",   "simdjson",    "spng.h",
-    "jpeglib.h",    "jerror.h",    "jconfig.h",  "jmorecfg.h",  "turbojpeg.h",
-    "libavformat/", "libavcodec/", "libavutil/", "libswscale/", "libswresample/"};
+    "curl/",       "sqlite3.h",      "SDL",         "GL/",          "GLES",        "EGL/",
+    "KHR/",        "openssl/",       "simdjson",    "spng.h",       "jpeglib.h",   "jerror.h",
+    "jconfig.h",   "jmorecfg.h",     "turbojpeg.h", "libavformat/", "libavcodec/", "libavutil/",
+    "libswscale/", "libswresample/", "libpq-fe.h",  "libpq/"};
 
 constexpr const char* ModuleRule =
     "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and FFmpeg "
