@@ -92,10 +92,9 @@ class SvgDrawing {
   // The picture; throws std::logic_error when librsvg refuses the document (a fault in the
   // drawing's own code).
   Picture Render() const;
-  // The document itself, for a look at it.
-  std::string Document() const;
 
  private:
+  std::string Document() const;
   void Element(std::string_view name, std::string attributes, const Paint& paint);
   std::string NextId(std::string_view kind);
 
