@@ -151,11 +151,7 @@ TextOutlines::TextOutlines() {
     problem = "cannot read " + files->regular.string() + " or " + files->bold.string();
     regular.reset();
     bold.reset();
-    return;
   }
-  // HarfBuzz reads a face's tables on their first use: read them here, once, rather than in the
-  // threads that draw pictures side by side.
-  for (Weight weight : {Weight::Regular, Weight::Bold}) Outline("Hg 0", {weight, 10, 0}, 0, 0);
 }
 
 TextOutlines::~TextOutlines() = default;
