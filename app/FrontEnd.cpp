@@ -1,13 +1,12 @@
 #include "app/FrontEnd.h"
 
 #include <cstdio>
-#include <fstream>
 
-#include "app/WritableFile.h"
 #include "module/embed/Module.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/DurableFile.h"
 #include "platform/window/HeadlessContext.h"
 #include "platform/window/SdlAudioSink.h"
 #include "platform/window/SdlWindow.h"
@@ -92,11 +91,9 @@ bool FrontEnd::RunFrame() {
 }
 
 bool FrontEnd::CanWrite(const std::filesystem::path& file, std::string* error) {
-  if (!CanWriteFile(file)) {
-    *error = "cannot write screenshot " + file.string();
-    return false;
-  }
-  return true;
+  if (platform::CanWriteFile(file)) return true;
+  *error = "cannot write screenshot " + file.string();
+  return false;
 }
 
 void FrontEnd::Write(const std::filesystem::path& file, const platform::Texture2D* picture) {
@@ -106,10 +103,10 @@ void FrontEnd::Write(const std::filesystem::path& file, const platform::Texture2
     return;
   }
   const std::vector<std::uint8_t> png = platform::EncodePng(*picture, false);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (png.empty() || !out) {
-    log.Error("cannot write screenshot " + file.string());
+  std::string error = "no PNG of it";
+  if (png.empty() ||
+      !platform::WriteFileDurably(file, png, 0644, platform::WhenPresent::Replace, &error)) {
+    log.Error("cannot write screenshot " + file.string() + ": " + error);
     picturesFailed = true;
     return;
   }

@@ -12,6 +12,10 @@ find_package(CLI11 REQUIRED)
 find_package(LibArchive REQUIRED)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The reference server's codings of the bodies it keeps (decoders for its tests).
+find_package(ZLIB REQUIRED)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 # The reference server's store for several instances.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(TOUCHLINE_TESTS)

@@ -126,6 +126,7 @@ PlayerHighlightCard& BuildHighlightCard(Object& area) {
       &Picture(object, "highlightCard", "headshot_ring", {RingSize, RingSize}).GetTransform();
 
   card.whitePixel = Art(runtime, "rounded");
+  card.votedColor = Look::Panel;
   card.yellowVote = Art(runtime, "vote_bar");
   card.votingBg = &Picture(object, "votingBg", "vote_bar", VoteBarSize, VoteBarOffset);
   card.votingBg->SetFillMethod(platform::FillMethod::Horizontal);

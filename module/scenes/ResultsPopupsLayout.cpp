@@ -90,6 +90,11 @@ MultipleWinnerView& BuildMultipleWinnerView(Object& canvas) {
                               {0, -Look::ButtonHeight - Look::Gap});
   view.popUp = MakeWeak(rows);
   view.rowSpacing = RowHeight + Look::SmallGap;
+  platform::Text& none =
+      MakeLine(panel, "noWinner", "No winner for this match.", Look::BodySize, Look::Muted, false,
+               AnchorTop, {ContentWidth - 96, RowHeight}, {0, -Look::ButtonHeight - Look::Gap});
+  none.GetObject().SetActive(false);
+  view.noWinner = MakeWeak(none.GetObject());
   view.winnerRow = [](Object& parent) -> WinnerRow& { return BuildWinnerRow(parent); };
   if (auto placeholder = Art(canvas.GetRuntime(), "headshot_placeholder")) {
     view.placeHolderTexture = placeholder->Texture();

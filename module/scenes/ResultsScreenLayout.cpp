@@ -92,10 +92,13 @@ void BuildWinner(Object& card, MatchCardView& view) {
   view.winnerText->SetWrap(false);
   view.winnerText->SetBestFit(true, Look::CaptionSize - 6);
 
-  // Not exactly one winner: a gold ring round the picture, and the pill without a name.
+  // Not exactly one winner: a gold ring round the picture, and the pill without a name. A tap
+  // on it lists the winners.
   Object& marker = MakeElement(winner, "MultipleWinner", {WinnerSize + 12, WinnerSize + 12});
-  PaintArt(marker, "ring_gold");
-  marker.AddComponent<platform::Button>().SetInteractable(false);
+  PaintArt(marker, "ring_gold", true);
+  auto& markerButton = marker.AddComponent<platform::Button>();
+  markerButton.SetInteractable(false);
+  markerButton.Clicked.Subscribe(view, [&view] { view.OnClickMultipleWinners(); });
   MakeText(marker, "dots", "\xE2\x80\xA2 \xE2\x80\xA2 \xE2\x80\xA2", Look::BodySize, NamePillSize,
            {0, PillY})
       .SetColor(Look::DeepNavy);

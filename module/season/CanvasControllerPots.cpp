@@ -72,10 +72,16 @@ void CanvasControllerPots::Start() {
 void CanvasControllerPots::Update() {
   platform::Runtime& runtime = GetRuntime();
   if (!runtime.GetInput().GetKeyUp(platform::KeyCode::Escape)) return;
-  // The back key closes the vote's confirmation window (the voting screen sees to it, after
-  // this controller in the frame) before it leaves the module.
-  const PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
-  if (card != nullptr && card->ConfirmationWindowOpen()) return;
+  // The back key closes the menu or the vote's confirmation window before it leaves the module.
+  if (HeadlineAreaPots* header = headlineArea.Get(); header != nullptr && header->isMenuOpen) {
+    header->HideMenu();
+    return;
+  }
+  if (PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
+      card != nullptr && card->ConfirmationWindowOpen()) {
+    card->OnClickConfirmationWindowCancel();
+    return;
+  }
   Quit();
 }
 
@@ -102,14 +108,31 @@ void CanvasControllerPots::LoadingCheck() {
 }
 
 void CanvasControllerPots::LiftLoading() {
-  if (platform::CanvasGroup* cover = loading.Get()) {
-    platform::Fade(*cover, 0, LoadingFadeSeconds);
-    // An invisible cover must not swallow the taps meant for the screens below it.
-    cover->SetInteractable(false);
-    cover->SetBlocksRaycasts(false);
-  }
   RequestFeed();
   HideAllScreensExcept(PotsScreen::Voting);
+  InstructionScreen* instruction = instructionScreen.Get();
+  if (instruction != nullptr && !InstructionsShown()) {
+    // The instructions were seen at an earlier lift (pictures later than the check) and this
+    // switch has hidden them: the voting screen is what shows now.
+    OnShowVotingScreen(std::string(VotingScreenPots::SeasonTarget));
+  }
+  platform::CanvasGroup* cover = loading.Get();
+  if (cover == nullptr) return;
+  if (cover->Alpha() > 0) {
+    // The cover reveals the screen chosen, not its fade in under way.
+    if (instruction != nullptr) instruction->FinishFade();
+    if (VotingScreenPots* voting = votingScreen.Get()) voting->FinishFade();
+  }
+  platform::Fade(*cover, 0, LoadingFadeSeconds);
+  // An invisible cover must not swallow the taps meant for the screens below it.
+  cover->SetInteractable(false);
+  cover->SetBlocksRaycasts(false);
+}
+
+bool CanvasControllerPots::InstructionsShown() const {
+  const InstructionScreen* instruction = instructionScreen.Get();
+  const platform::CanvasGroup* group = instruction != nullptr ? instruction->ScreenCG() : nullptr;
+  return group != nullptr && group->Interactable();
 }
 
 void CanvasControllerPots::ShowInstructionScreen() {

@@ -67,9 +67,11 @@ class CanvasControllerPots : public platform::Component {
   void OnBgDownloaded(const std::shared_ptr<platform::Texture2D>& background,
                       const std::shared_ptr<platform::Texture2D>& instruction);
   void LoadingCheck();
-  // The cover fades out and lets taps through; the feed is asked for; the voting switch.
+  // The feed is asked for; the voting switch; the cover fades out over what it chose and lets
+  // taps through.
   void LiftLoading();
   void ShowInstructionScreen();
+  bool InstructionsShown() const;
   void RequestFeed();
   void Quit();
 };

@@ -27,8 +27,10 @@ void VotingScreenPots::OnClickSponsor(const std::string& url) {
 }
 
 void VotingScreenPots::OnShowScreen() {
+  // The next refresh fills the cards by position and puts the window where that fill does, as
+  // on the match vote: a window of one index and a fill of j mod N skip players one way and
+  // run out of order the other.
   loadingCardDataFirstTime = true;
-  currentIndex = 6;
   RestartWheel();
 }
 
@@ -49,18 +51,11 @@ bool VotingScreenPots::Offers(const responses& response) const {
   return !response.metaData.playerName.empty();
 }
 
-int VotingScreenPots::FirstFillIndex(int j, int n) const {
-  return j == 11 && n == 11 ? 4 : Wrap(j, n);
-}
-
-int VotingScreenPots::NextCardIndex(bool clockwise, int size) {
-  currentIndex = Wrap(clockwise ? currentIndex - 1 : currentIndex + 1, size);
-  return currentIndex;
-}
-
 void VotingScreenPots::OnVoted(const std::string& responseID) {
   // The snack bar thanks for a vote that went out, never for one that did not.
-  if (PostDataToServer(responseID, targetName, CompletionOfPost())) FadeSnackBar(1);
+  if (PostDataToServer(responseID, targetName, CompletionOfPost(std::string(SeasonTarget)))) {
+    FadeSnackBar(1);
+  }
 }
 
 bool VotingScreenPots::PostDataToServer(const std::string& votedResponse, const std::string& target,

@@ -34,8 +34,6 @@ class VotingScreenPots : public WheelVotingScreen {
   bool IsCurrentTarget(const targets& target) const override;
   void ShowVoteState(const targets& target) override;
   bool Offers(const responses& response) const override;
-  int FirstFillIndex(int j, int n) const override;
-  int NextCardIndex(bool clockwise, int size) override;
   void OnShowScreen() override;
   void OnVoted(const std::string& responseID) override;
   void OnVoteFailed() override;

@@ -313,10 +313,13 @@ void CanvasPass::DrawFocusRing(const KeyboardFocus& focus) {
   if (rect == nullptr || !PlacementOf(*rect, {}, &at)) return;
   const Vector2 size = rect->Size();
   if (size.x <= 0 || size.y <= 0) return;
-  // Grow the rect by the margin on every side, in canvas units.
-  const float mu = focus.ringMargin / size.x, mv = focus.ringMargin / size.y;
-  Placement ring{at.At(-mu, -mv), at.right * (1 + 2 * mu), at.up * (1 + 2 * mv)};
-  const Vector2 ringSize{size.x + 2 * focus.ringMargin, size.y + 2 * focus.ringMargin};
+  // Grow the rect by the margins, in canvas units; they stop where the button's screen ends.
+  const KeyboardFocus::Margins m = focus.RingMargins();
+  const float left = m.left / size.x, bottom = m.bottom / size.y;
+  const float right = m.right / size.x, top = m.top / size.y;
+  Placement ring{at.At(-left, -bottom), at.right * (1 + left + right), at.up * (1 + bottom + top)};
+  const Vector2 ringSize{size.x + m.left + m.right, size.y + m.bottom + m.top};
+  if (ringSize.x <= 0 || ringSize.y <= 0) return;
   if (focus.ringSprite) {
     DrawSprite(focus.ringSprite.get(), ringSize, ring, focus.ringColor, 1, 0);
     return;

@@ -7,6 +7,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -35,8 +37,15 @@ Button* KeyboardFocus::Focused() const {
 bool KeyboardFocus::Reachable(Button& button) const {
   if (!button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
   if (button.GetComponent<RectTransform>() == nullptr) return false;
-  // The tap at its centre must land on this button, not on something drawn over it.
-  for (Object* o = runtime.GetSystem<UiSystem>().RaycastAt(Centre(button)); o; o = o->Parent()) {
+  // The tap at its centre must land on the screen (a card turned off it is out of reach), and
+  // on this button, not on something drawn over it.
+  const Vector2 centre = Centre(button);
+  const Screen& screen = runtime.GetScreen();
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(screen.width) ||
+      centre.y > static_cast<float>(screen.height)) {
+    return false;
+  }
+  for (Object* o = runtime.GetSystem<UiSystem>().RaycastAt(centre); o; o = o->Parent()) {
     for (const auto& component : o->Components()) {
       if (component->IsDestroyed() || !component->Enabled()) continue;
       if (dynamic_cast<PointerClickHandler*>(component.get())) return component.get() == &button;
@@ -91,6 +100,56 @@ bool KeyboardFocus::ClickFocused() {
   data.pressed = &button->GetObject();
   button->OnPointerClick(data);
   return true;
+}
+
+KeyboardFocus::Margins KeyboardFocus::RingMargins() const {
+  const Button* button = Focused();
+  const RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+  if (rect == nullptr || rect->Size().x <= 0) return {};
+  const Object* screen = nullptr;
+  const RectTransform* bounds = nullptr;
+  for (const Object* above = button->GetObject().Parent(); above; above = above->Parent()) {
+    const auto* place = above->GetComponent<RectTransform>();
+    if (place == nullptr) continue;
+    screen = above;  // the canvas, when no screen lies between
+    bounds = place;
+    if (above->GetComponent<CanvasGroup>() != nullptr) break;
+  }
+  if (bounds == nullptr) return {ringMargin, ringMargin, ringMargin, ringMargin};
+  // Worked out in screen pixels, given back in canvas units.
+  const auto inner = rect->WorldCorners();
+  const auto outer = bounds->WorldCorners();
+  const float scale = (inner[2].x - inner[0].x) / rect->Size().x;
+  if (scale <= 0) return {};
+  const float grow = ringMargin * scale;
+  float left = std::min(grow, inner[0].x - outer[0].x);
+  float bottom = std::min(grow, inner[0].y - outer[0].y);
+  float right = std::min(grow, outer[2].x - inner[2].x);
+  float top = std::min(grow, outer[2].y - inner[2].y);
+
+  // Nor over what its screen draws over it: what follows the button, or an object between it
+  // and the screen, among its siblings. A cover across the button's width or height keeps that
+  // side of the ring off it.
+  const float midX = (inner[0].x + inner[2].x) / 2, midY = (inner[0].y + inner[2].y) / 2;
+  for (const Object* node = &button->GetObject(); node != screen && node->Parent() != nullptr;
+       node = node->Parent()) {
+    const auto& siblings = node->Parent()->Children();
+    for (auto at = std::find(siblings.begin(), siblings.end(), node); at != siblings.end(); ++at) {
+      const Object* cover = *at;
+      if (cover == node || !cover->ActiveInHierarchy() || cover->IsDestroyed()) continue;
+      const auto* graphic = cover->GetComponent<Graphic>();
+      const auto* place = cover->GetComponent<RectTransform>();
+      if (graphic == nullptr || place == nullptr || graphic->EffectiveAlpha() <= 0) continue;
+      const auto c = place->WorldCorners();
+      const bool acrossWidth = c[0].x <= inner[0].x && c[2].x >= inner[2].x;
+      const bool acrossHeight = c[0].y <= inner[0].y && c[2].y >= inner[2].y;
+      if (acrossWidth && c[0].y >= midY) top = std::min(top, c[0].y - inner[2].y);
+      if (acrossWidth && c[2].y <= midY) bottom = std::min(bottom, inner[0].y - c[2].y);
+      if (acrossHeight && c[0].x >= midX) right = std::min(right, c[0].x - inner[2].x);
+      if (acrossHeight && c[2].x <= midX) left = std::min(left, inner[0].x - c[2].x);
+    }
+  }
+  return {left / scale, bottom / scale, right / scale, top / scale};
 }
 
 void KeyboardFocus::RoutePointer() {

@@ -32,6 +32,20 @@ class KeyboardFocus final : public RuntimeSystem {
   // The buttons Tab visits, in visiting order.
   std::vector<Button*> FocusableButtons() const;
 
+  // How far the ring stands outside the focused button on each side, in canvas units:
+  // `ringMargin`, less where the button's screen (the nearest object above it with an opacity
+  // group, else its canvas) ends sooner or draws something over the button (a title band over a
+  // card), so the ring never runs onto a neighbouring screen, off the canvas or over what covers
+  // the button. Negative where the button itself lies partly outside or under it. Zero on every
+  // side without a focused button.
+  struct Margins {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+  };
+  Margins RingMargins() const;
+
   // How the renderer draws the ring: a sprite (nine slices) tinted by the colour, or bars of
   // `thickness` without one; `margin` is how far it sits outside the button, in canvas units.
   std::shared_ptr<const Sprite> ringSprite;

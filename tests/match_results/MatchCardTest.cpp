@@ -129,7 +129,8 @@ TEST_P(MatchCardStateTest, ModelIsShownInItsState) {
   EXPECT_EQ(card->winner->GetObject().ActiveSelf(), c.winnerShown);
   EXPECT_EQ(card->MultipleWinner->ActiveSelf(), c.severalWinners);
   if (c.severalWinners) {
-    EXPECT_FALSE(Taps(card->MultipleWinner));
+    // On a finished match the marker is the way to the winners popup.
+    EXPECT_EQ(Taps(card->MultipleWinner), c.state == MatchState::Finished);
   }
   EXPECT_EQ(VoteNowText(*card), c.voteNow);
   EXPECT_EQ(card->VoteNow->ActiveSelf() && Taps(card->VoteNow), c.voteNowTaps);

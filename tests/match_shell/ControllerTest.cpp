@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "module/match/data/DataFetcher.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/match/ui/RewardsDataModel.h"
 #include "module/match/ui/ServerLoadImage.h"
@@ -172,6 +173,7 @@ TEST_F(ControllerTest, LoadingLiftsAtOneAndAQuarterSecondsButTheBlackCoverWaitsF
 
 TEST_F(ControllerTest, BlackCoverLiftsHalfASecondAfterTheConfigOrAtOnceWhenPicturesAreIn) {
   StartScene();
+  RunFor(CanvasController::LoadingFadeSeconds);  // the loading overlay has gone
   ConfigArrives();
   RunFor(0.45);
   EXPECT_EQ(Group("blackLoading").Alpha(), 1.0f);
@@ -185,6 +187,26 @@ TEST_F(ControllerTest, BlackCoverLiftsHalfASecondAfterTheConfigOrAtOnceWhenPictu
   ASSERT_TRUE(Controller().IsScheduled("ForceHideBlackLoading"));
   ImageDownloader::Instance(runtime)->AllImagesDownloaded.Raise();
   EXPECT_FALSE(Controller().IsScheduled("ForceHideBlackLoading"));
+}
+
+TEST_F(ControllerTest, BlackCoverWaitsForTheLoadingOverlayOverItAndLiftsOnSettledScreens) {
+  StartScene();
+  ConfigArrives();
+  ImageDownloader::Instance(runtime)->AllImagesDownloaded.Raise();
+  RunFor(CanvasController::LoadingFadeSeconds - 0.3);
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("live", MatchState::Live)}));
+  RunFor(0.2);
+  EXPECT_EQ(Group("blackLoading").Alpha(), 1.0f) << "lifted under the loading overlay";
+  EXPECT_TRUE(Group("blackLoading").BlocksRaycasts());
+
+  // The lift begins as the overlay ends, while the voting screen and the instructions are
+  // still fading in over the results fading out: they end first.
+  ASSERT_TRUE(RunUntil([&] { return Group("blackLoading").Alpha() < 1.0f; }));
+  for (const char* screen : {"allresultScreen", "votingScreen", "instructionScreen"}) {
+    const float alpha = Group(screen).Alpha();
+    EXPECT_TRUE(alpha == 0.0f || alpha == 1.0f) << screen << " at " << alpha;
+  }
+  EXPECT_EQ(ShownScreens(), (std::set<MotmScreen>{MotmScreen::Voting, MotmScreen::Instruction}));
 }
 
 TEST_F(ControllerTest, ASecondConfigReadyOnlySchedulesTheCoversLiftAgain) {
@@ -207,8 +229,40 @@ TEST_F(ControllerTest, ASecondConfigReadyOnlySchedulesTheCoversLiftAgain) {
   EXPECT_EQ(Get<ServerLoadImage>("sponsor").ImageURL(), sponsor);
 }
 
-TEST_F(ControllerTest, StartGivesTextsTheFontAndWritesTheSharingChoice) {
-  preferences->SetInt("share_data", 0);
+TEST_F(ControllerTest, TheScoreIsAskedForWithTheConfigurationAndAgainForNewResultsOnly) {
+  StartScene();
+  int requests = 0;
+  DataFetcher::Instance(runtime)->FetchUserScore.Subscribe(Results(), [&] { ++requests; });
+  ConfigArrives();
+  EXPECT_EQ(requests, 1);
+  ConfigArrives();
+  EXPECT_EQ(requests, 1) << "once per visit";
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Live)}));
+  EXPECT_EQ(requests, 1) << "the first feed's results are the configuration's";
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Live)}));
+  EXPECT_EQ(requests, 1);
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Finished)}));
+  EXPECT_EQ(requests, 2) << "m2 has ended";
+}
+
+TEST_F(ControllerTest, VotingWithoutAMatchOrAnUpcomingOneSaysThereIsNothingToPredict) {
+  ReachPostMode();  // two finished matches, nothing upcoming
+  Tap("leftTab");
+  Settle();
+  ASSERT_EQ(Controller().CurrentScreen(), MotmScreen::Voting);
+  EXPECT_EQ(Group("emptyState").Alpha(), 1.0f);
+  EXPECT_EQ(Get<platform::Text>("emptyTitle").Value(), VotingScreen::NothingToPredictTitle);
+  EXPECT_EQ(Get<platform::Text>("emptyCaption").Value(), "");
+
+  // A match starts: its wheel takes the empty state's place.
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("live", MatchState::Live)}));
+  Settle();
+  EXPECT_EQ(Voting().targetName, "live");
+  EXPECT_EQ(Group("emptyState").Alpha(), 0.0f);
+  EXPECT_EQ(Group("Carousel").Alpha(), 1.0f);
+}
+
+TEST_F(ControllerTest, StartGivesTextsTheFontAndANewFanTheSharingChoice) {
   preferences->SetInt("game_mode", 7);
   StartScene();
   EXPECT_EQ(Get<platform::Text>("weekNumber").GetFont(), Controller().tarnPredictorFont);
@@ -216,6 +270,12 @@ TEST_F(ControllerTest, StartGivesTextsTheFontAndWritesTheSharingChoice) {
   EXPECT_EQ(preferences->GetInt("share_data", -1), 1);
   EXPECT_EQ(Get<PrefrencesPopUpScreen>("prefrencesPopUpScreen").preferenceKeyToSet, "share_data");
   EXPECT_EQ(Controller().gameMode, 7);
+}
+
+TEST_F(ControllerTest, StartKeepsAFansNo) {
+  preferences->SetInt("share_data", 0);
+  StartScene();
+  EXPECT_EQ(preferences->GetInt("share_data", -1), 0);
 }
 
 // ---- Leaving ------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "module/match/ui/VotingScreen.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/SceneCatalog.h"
+#include "platform/runtime/Input.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -221,6 +222,13 @@ class ShellFixture : public RuntimeFixture {
     runtime.GetInput().PointerDownAt(centre);
     runtime.GetInput().PointerUpAt(centre);
     Tick();
+  }
+  // A key pressed in one frame and let go in the next, each frame long enough for a physics step.
+  void Press(platform::KeyCode key) {
+    runtime.GetInput().PressKey(key);
+    Tick(0.03);
+    runtime.GetInput().ReleaseKey(key);
+    Tick(0.03);
   }
   // Opens the menu and taps one of its entries.
   void TapMenu(const std::string& entry) {

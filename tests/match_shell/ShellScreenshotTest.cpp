@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "module/match/ui/ImageDownloader.h"
 #include "module/match/ui/MatchCardView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/match_shell/ShellFixture.h"
@@ -114,6 +117,161 @@ TEST_F(ShellScreenshotTest, VotingScreenUnderTheInstructionsOnTheFirstVisit) {
   const platform::Rect left = Where("leftTab");
   ExpectNear(At(*shot, left.x + 20, left.y + 60), GoldPixel, "voting tab marked");
   ExpectNear(At(*shot, 200, 1920 - 20), DeepNavyPixel, "header bar not veiled");
+}
+
+TEST_F(ShellScreenshotTest, TheFirstFramesShowOnlyTheCoversUntilTheyLift) {
+  // How many pixels of the screen rows [y, y + h) are not a mix of the two covers' colours.
+  const auto notCover = [](const platform::Texture2D& picture, int y, int h) {
+    int count = 0;
+    for (int j = y; j < y + h; ++j) {
+      for (int i = 0; i < picture.Width(); ++i) {
+        const Color32 c = At(picture, i, j);
+        const bool between = c.r + 2 >= DeepNavyPixel.r && c.r <= NavyPixel.r + 2 &&
+                             c.g + 2 >= DeepNavyPixel.g && c.g <= NavyPixel.g + 2 &&
+                             c.b + 2 >= DeepNavyPixel.b && c.b <= NavyPixel.b + 2;
+        count += between ? 0 : 1;
+      }
+    }
+    return count;
+  };
+  // The configuration and its pictures at once (a warm cache), the feed a little later: the
+  // quickest start, whose cover would lift under the loading overlay's fade.
+  preferences->SetInt("tutorial_complete", 0);
+  StartScene();
+  ConfigArrives();
+  ImageDownloader::Instance(runtime)->AllImagesDownloaded.Raise();
+  int frames = 0;
+  const platform::CanvasGroup& overlay = Group("loading");
+  const auto coversUp = [&] {
+    return (overlay.GetObject().ActiveSelf() && overlay.Alpha() > 0) ||
+           Group("blackLoading").Alpha() == 1.0f;
+  };
+  for (; coversUp(); ++frames) {
+    ASSERT_LT(frames, 240) << "the covers never lifted";
+    if (frames == 12) {
+      FeedArrives(Feed({Match("m1", MatchState::Finished), Match("live", MatchState::Live)}));
+    }
+    // Every third frame is looked at: a fault shows over many.
+    if (frames % 3 != 0) {
+      Tick();
+      continue;
+    }
+    auto shot = Shot("start-" + std::to_string(frames));
+    ASSERT_NE(shot, nullptr);
+    // Above the crest (the header, the tabs, the screens' titles) and below the cover's lines
+    // (the wheels, the snack bar), only the covers' colours.
+    EXPECT_EQ(notCover(*shot, 1490, 430), 0) << "frame " << frames << ", top";
+    EXPECT_EQ(notCover(*shot, 0, 420), 0) << "frame " << frames << ", bottom";
+    if (HasFailure()) return;
+  }
+  // Then the screen the controller chose, alone.
+  Settle(CanvasController::BlackLoadingFadeSeconds);
+  EXPECT_EQ(ShownScreens(), (std::set<MotmScreen>{MotmScreen::Voting}));
+  EXPECT_EQ(Group("allresultScreen").Alpha(), 0.0f);
+}
+
+TEST_F(ShellScreenshotTest, WithoutAMatchToVoteOnTheVotingScreenSaysWhatComesNext) {
+  preferences->SetInt("tutorial_complete", 0);
+  StartScene();
+  ConfigArrives();
+  targets next = Match("m3", MatchState::Upcoming);
+  next.metaData.title = "Matchday 3";
+  next.metaData.homeTeam = "HRB";
+  next.metaData.awayTeam = "KST";
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Finished), next}));
+  Settle(2);
+  Tap("leftTab");
+  Settle();
+  auto shot = Shot("voting-without-a-match");
+  ASSERT_NE(shot, nullptr);
+
+  const platform::Rect panel = Where("emptyState");
+  ExpectNear(At(*shot, panel.x + 40, panel.y + 40), PanelPixel, "the panel");
+  EXPECT_GT(Ink(*shot, Where("emptyTitle"), PanelPixel), 800) << "the next match's title";
+  EXPECT_GT(Ink(*shot, Where("emptyDetail"), PanelPixel), 800) << "who plays, when";
+  // No wheel and no gold Vote button where they would stand.
+  const platform::Rect vote = Where("voteButton");
+  ExpectNear(At(*shot, vote.x + vote.width / 2, vote.y + vote.height / 2), NavyPixel,
+             "no vote button");
+  // Below the panel, where the card under the highlighted one would be.
+  ExpectNear(At(*shot, 300, panel.y - 200), NavyPixel, "no player cards");
+}
+
+TEST_F(ShellScreenshotTest, TheWinnersPopupListsBothWinnersOverTheVeiledResults) {
+  preferences->SetInt("tutorial_complete", 0);
+  StartScene();
+  ConfigArrives();
+  targets shared = Match("m2", MatchState::Finished);
+  const char* names[] = {"Jane Doe", "Ada Brook"};
+  for (int i = 0; i < 2; ++i) {
+    metaData& player = shared.responses[static_cast<std::size_t>(i)].metaData;
+    player.correct = true;
+    player.playerName = names[i];
+    player.playerNumber = std::to_string(7 + i);
+    player.playerPosition = "Forward";
+    shared.responses[static_cast<std::size_t>(i)].votes = 10 * (i + 1);
+  }
+  FeedArrives(Feed({Match("m1", MatchState::Finished), shared}));
+  Settle(2);
+  const MatchCardView& card = *Results().CarouselCards.at(1);
+  ASSERT_EQ(card.CurrentDataModel->TargetName, "m2");
+  const auto corners = card.MultipleWinner->GetComponent<platform::RectTransform>()->WorldCorners();
+  const platform::Vector2 centre{(corners[0].x + corners[2].x) / 2,
+                                 (corners[0].y + corners[2].y) / 2};
+  runtime.GetInput().PointerDownAt(centre);
+  runtime.GetInput().PointerUpAt(centre);
+  Settle();
+  auto shot = Shot("winners-popup");
+  ASSERT_NE(shot, nullptr);
+
+  const platform::Rect panel = Where("panel");
+  ExpectNear(At(*shot, panel.x + 40, panel.y + 40), PanelPixel, "the popup's panel");
+  int rows = 0;
+  for (const platform::Object* child : Find("popUp").Children()) {
+    const auto* row = child->GetComponent<platform::RectTransform>();
+    const auto c = row->WorldCorners();
+    EXPECT_GT(
+        Ink(*shot, {c[0].x + 150, c[0].y, c[2].x - c[0].x - 150, c[2].y - c[0].y}, PanelPixel), 800)
+        << "row " << rows;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 2);
+  // The results lie under the veil.
+  const Color32 veiled = At(*shot, 20, 300);
+  EXPECT_LT(veiled.r + veiled.g + veiled.b, NavyPixel.r + NavyPixel.g + NavyPixel.b);
+}
+
+TEST_F(ShellScreenshotTest, FocusRingOfATabStaysInsideTheHeaderAndTheCanvas) {
+  struct Case {
+    bool live;
+    const char* tab;
+    float edgeX;  // the canvas edge the tab touches
+  };
+  for (const Case c : {Case{true, "leftTab", 2}, Case{false, "rightTab", 1077}}) {
+    SCOPED_TRACE(c.tab);
+    if (c.live) {
+      ReachLiveMode();  // on Predict
+    } else {
+      ReachPostMode();  // on the results, under their title band
+    }
+    auto& focus = runtime.GetSystem<platform::KeyboardFocus>();
+    focus.ringColor = platform::Color::White();
+    const platform::Button* tab = &Get<platform::Button>(c.tab);
+    for (int i = 0; i < 20 && focus.Focused() != tab; ++i) focus.MoveFocus(false);
+    ASSERT_EQ(focus.Focused(), tab);
+    auto shot = Shot(std::string("focus-") + c.tab);
+    ASSERT_NE(shot, nullptr);
+    const platform::Rect r = Where(c.tab);
+    const Color32 white{255, 255, 255, 255};
+    ExpectNear(At(*shot, c.edgeX, r.y + r.height / 2), white, "the ring's side at the canvas edge");
+    const Color32 below = At(*shot, r.x + r.width / 2, r.y - 6);
+    EXPECT_GT(std::abs(below.r - white.r) + std::abs(below.g - white.g), 200)
+        << "the ring runs onto the screen below the header";
+    ExpectNear(At(*shot, r.x + r.width / 2, r.y + r.height + 6), white, "the ring above the tab");
+    runtime.LoadSceneNow(scenes::OutsideModule);
+    Tick();
+    runtime.GetContext().Clear();
+  }
 }
 
 }  // namespace

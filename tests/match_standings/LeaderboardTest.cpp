@@ -167,10 +167,17 @@ TEST_F(LeaderboardTest, AnAnswerInThePopupMovesTheBlurAtOnceAndTheSnackBarFollow
   EXPECT_FALSE(Group("blur").BlocksRaycasts());
 }
 
-TEST_F(LeaderboardTest, EveryHideOfThePopupBringsTheSnackBarAlsoOneTheControllerRaises) {
+TEST_F(LeaderboardTest, OnlyAClosedAnswerBringsTheSnackBarNotAHideTheControllerRaises) {
   OpenLeaderboard();
   Popup().HideScreen.Raise();  // as the controller does in live mode
   Settle(0.8);
+  EXPECT_EQ(Group("snackbar").Alpha(), 0.0f) << "no choice was made";
+
+  Tap("settingsButton");
+  Settle();
+  Tap("yes");
+  Popup().HideScreen.Raise();  // a hide in the half second before the popup's own close
+  Settle(1.5);
   EXPECT_EQ(Group("snackbar").Alpha(), 1.0f);
   EXPECT_FALSE(Group("snackbar").BlocksRaycasts()) << "the snack bar never takes the rows' taps";
 }

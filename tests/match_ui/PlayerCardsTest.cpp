@@ -179,28 +179,33 @@ TEST_F(PlayerCardsTest, ConfirmingRaisesTheVoteAndFadesInEveryShare) {
   }
 }
 
-TEST_F(PlayerCardsTest, YourVoteMarksTheUsersOwnPickOnlyWhileVoted) {
+TEST_F(PlayerCardsTest, YourVoteMarksTheUsersOwnPickOnlyWhileVotedAndNothingStandsElsewhere) {
+  const platform::Object& bar = Highlight().votingBg->GetObject();
   preferences->SetString("vote-match-1", "response-0");
   RunFor(0.05);
   EXPECT_FALSE(YourVoteShown());  // the button takes taps: not voted
+  EXPECT_TRUE(bar.ActiveSelf());
   Highlight().SetAlreadyVoted(true);
   RunFor(0.05);
   EXPECT_TRUE(YourVoteShown());
+  EXPECT_TRUE(bar.ActiveSelf()) << "the marker stands on the bar";
   SetAngle(30);
   RunFor(0.05);
   EXPECT_EQ(Highlight().potentialResponse, "response-1");
   EXPECT_FALSE(YourVoteShown());
+  EXPECT_FALSE(bar.ActiveSelf()) << "no empty slab beside another player";
   Highlight().SetAlreadyVoted(false);
   SetAngle(0);
   RunFor(0.05);
   EXPECT_FALSE(YourVoteShown());
+  EXPECT_TRUE(bar.ActiveSelf());
 }
 
 TEST_F(PlayerCardsTest, VotedStateHidesTheButtonAndIgnoresItsFades) {
   platform::Image& bar = *Highlight().votingBg;
   Highlight().SetAlreadyVoted(true);
   EXPECT_EQ(bar.GetSprite(), Highlight().whitePixel);
-  EXPECT_EQ(bar.GetColor(), platform::Color::Black());
+  EXPECT_EQ(bar.GetColor(), Highlight().votedColor);
   EXPECT_FALSE(VoteButton().Interactable());
   EXPECT_FALSE(Highlight().voteButton->ActiveSelf());
   Highlight().VoteButtonSetActive(false);

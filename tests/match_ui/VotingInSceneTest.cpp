@@ -19,13 +19,6 @@ class VotingInSceneTest : public ShellFixture {
     ASSERT_EQ(Controller().CurrentScreen(), MotmScreen::Voting);
   }
   PlayerHighlightCard& Highlight() { return *PlayerHighlightCard::Instance(runtime); }
-  // A key pressed in one frame and let go in the next, each frame long enough for a physics step.
-  void Press(KeyCode key) {
-    runtime.GetInput().PressKey(key);
-    Tick(0.03);
-    runtime.GetInput().ReleaseKey(key);
-    Tick(0.03);
-  }
 };
 
 TEST_F(VotingInSceneTest, WheelTurnsByKeyAndTheVoteButtonOpensTheWindow) {

@@ -237,16 +237,14 @@ TEST_F(VotingScreenTest, HistoryMarksTheUsersAnswerOnItsModel) {
   EXPECT_FALSE(players[1].IsUserVote);
 }
 
-TEST_F(VotingScreenTest, EnterOpensTheWindowAndEscapeCancelsIt) {
+// The back key that closes the window is the scene controller's (VotingInSceneTest).
+TEST_F(VotingScreenTest, EnterOpensTheWindowAndTheWheelStaysBehindIt) {
   Open(Match(5));
   Settle(1);
   Press(KeyCode::Return);
   EXPECT_TRUE(Highlight().ConfirmationWindowOpen());
   Press(KeyCode::Left);  // the window is in front: the wheel stays
   EXPECT_LT(AngleOff(0.5f), 1e-3);
-  Press(KeyCode::Escape);
-  EXPECT_FALSE(Highlight().ConfirmationWindowOpen());
-  EXPECT_FALSE(runtime.QuitRequested());
 }
 
 TEST_F(VotingScreenTest, ReturnOnTheFocusedVoteButtonOnlyOpensTheWindow) {

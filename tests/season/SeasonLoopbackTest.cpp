@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "module/match/ui/Carousel.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/RawImage.h"
 #include "tests/match_data/ScriptedServer.h"
@@ -121,6 +124,58 @@ TEST_F(SeasonLoopbackTest, AVoteTheServerRefusesIsNotKeptAndIsOfferedAgain) {
   ASSERT_TRUE(AwaitVotes(pick, before + 1));
   EXPECT_TRUE(Voting().alreadyVoted);
 }
+
+// Turning the wheel a lap each way shows every one of the server's 26 players once, also when
+// the pictures come after the loading check has lifted the cover (and the instructions were
+// hidden again by their arrival, with no "Vote now" tapped).
+class SeasonWheelLapTest : public SeasonLoopbackTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int Players = 26;
+
+  // The names the highlight shows at the start and after each of `turns` turns one way.
+  std::vector<std::string> Lap(bool clockwise, int turns) {
+    std::vector<std::string> names{Highlight().currentPlayerName};
+    for (int i = 0; i < turns; ++i) {
+      Carousel::Instance(runtime)->TurnOneSlot(clockwise);
+      Settle(0.6);
+      names.push_back(Highlight().currentPlayerName);
+    }
+    return names;
+  }
+};
+
+TEST_P(SeasonWheelLapTest, EveryPlayerOnceALapBothWays) {
+  const bool latePictures = GetParam();
+  if (latePictures) {
+    // The two come as a pair: holding one back holds both.
+    server->SetFault("/files/img/season/background.png",
+                     server::Fault{server::FaultKind::Delay, 503, std::chrono::milliseconds(6000)});
+    StartSeason();
+    // The check lifts the cover at 5 s and shows the instructions; the pictures come later.
+    RunFor(CanvasControllerPots::LoadingCheckSeconds + 0.5);
+    ASSERT_TRUE(logged.Contains(CanvasControllerPots::PicturesMissingMessage));
+    ASSERT_TRUE(Await([&] {
+      return Get<platform::RawImage>("bg").Texture() != nullptr && !InstructionsShown() &&
+             !Voting().PlayerCardData().empty();
+    }));
+    Settle(1);
+  } else {
+    ReachServedWheel();
+  }
+  ASSERT_EQ(Voting().PlayerCardData().size(), static_cast<std::size_t>(Players));
+
+  for (const bool clockwise : {true, false}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    const std::vector<std::string> names = Lap(clockwise, Players);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end() - 1).size(),
+              static_cast<std::size_t>(Players))
+        << "a player missing from the lap";
+    EXPECT_EQ(names.back(), names.front()) << "a lap ends where it began";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Season, SeasonWheelLapTest, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "LatePictures" : "OnTime"; });
 
 // The feed is asked for every 2 s whether or not the last answer is in; each request drops the
 // one before it, so of two answers the older is never read.

@@ -127,8 +127,11 @@ TEST_F(SeasonSceneTest, LeavingTheInstructionsShowsTheWheelOfTheSeasonTarget) {
   EXPECT_EQ(Controller().CurrentScreen, PotsScreen::Voting);
   EXPECT_EQ(Voting().gameID, SeasonTarget);
   EXPECT_EQ(Voting().currentTargetIndex, 1);
-  EXPECT_EQ(Voting().currentIndex, 6);
-  for (std::size_t j = 0; j < 12; ++j) EXPECT_EQ(Shown(j), static_cast<int>(j % 14)) << j;
+  // The match wheel's fill: the first six players, then the last six, the window between.
+  EXPECT_EQ(Voting().currentIndex, 5);
+  EXPECT_EQ(Voting().backCurrentIndex, 8);
+  for (std::size_t j = 0; j < 12; ++j)
+    EXPECT_EQ(Shown(j), static_cast<int>(j < 6 ? j : j + 2)) << j;
   EXPECT_FALSE(logged.Contains(VotingScreenPots::MissingTargetError));
   // Only the match vote names its target on the highlight card.
   EXPECT_EQ(Highlight().CurrentTargetName, "");
@@ -159,7 +162,7 @@ TEST_F(SeasonSceneTest, TheSponsorLinkOpensThePageAndStaysUnderTheConfirmation) 
   EXPECT_EQ(runtime.GetContext().Get<platform::LinkOpener>().Opened().size(), 1u);
 }
 
-TEST_F(SeasonSceneTest, TheSeasonWheelKeepsDisabledPlayersFillsByPositionAndMovesOneIndex) {
+TEST_F(SeasonSceneTest, TheSeasonWheelKeepsDisabledPlayersAndFillsAndMovesAsTheMatchWheel) {
   ReachTheWheel();
   targets question = SeasonQuestion(13);
   question.responses[2].metaData.playerName.clear();     // never shown
@@ -170,28 +173,32 @@ TEST_F(SeasonSceneTest, TheSeasonWheelKeepsDisabledPlayersFillsByPositionAndMove
   ASSERT_EQ(Voting().PlayerCardData().size(), 12u);
   EXPECT_EQ(Voting().PlayerCardData()[2].Name, "Player 3");
 
-  // Eleven players: the last card repeats the fifth; otherwise card j shows player j mod N.
+  // Eleven players (Player 1 to Player 11): cards 0 to 5 show the first six, 6 to 10 the last
+  // five after the first, and the last card repeats the fifth.
   question = SeasonQuestion(12);
   question.responses[0].metaData.playerName.clear();
   Voting().ShowScreen.Raise();
   FeedArrives(Feed({question}));
-  for (std::size_t j = 0; j < 11; ++j) EXPECT_EQ(Shown(j), static_cast<int>(j + 1)) << j;
+  for (std::size_t j = 0; j < 11; ++j)
+    EXPECT_EQ(Shown(j), static_cast<int>(j < 6 ? j + 1 : j)) << j;
   EXPECT_EQ(Shown(11), 5);
 
-  // A card passing the load zone: only currentIndex moves, and the card gets that player.
+  // A card passing the load zone moves both ends of the window; clockwise it gets the one
+  // before the window, otherwise the one after.
   PlayerCarouselCardView& card = *Voting().CarouselCards[6];
   Carousel& wheel = *Carousel::Instance(runtime);
-  ASSERT_EQ(Voting().currentIndex, 6);
+  ASSERT_EQ(Voting().currentIndex, 5);
+  ASSERT_EQ(Voting().backCurrentIndex, 5);
   wheel.SpinningClockwise = true;
   Voting().loadPlayerCarouselCardDataTrigger->LoadDataTrigger.Raise(card);
-  EXPECT_EQ(Voting().currentIndex, 5);
-  EXPECT_EQ(card.CurrentDataModel->Name, "Player 6");
-  EXPECT_EQ(card.CurrentDataModel->CardIndex, 5);
+  EXPECT_EQ(Voting().backCurrentIndex, 4);
+  EXPECT_EQ(card.CurrentDataModel->Name, "Player 5");
+  EXPECT_EQ(card.CurrentDataModel->CardIndex, 4);
   wheel.SpinningClockwise = false;
   for (int i = 0; i < 7; ++i)
     Voting().loadPlayerCarouselCardDataTrigger->LoadDataTrigger.Raise(card);
-  EXPECT_EQ(Voting().currentIndex, 1);  // past the end of the eleven, round to the start
-  EXPECT_EQ(card.CurrentDataModel->Name, "Player 2");
+  EXPECT_EQ(Voting().currentIndex, 0);  // past the end of the eleven, round to the start
+  EXPECT_EQ(card.CurrentDataModel->Name, "Player 1");
 }
 
 TEST_F(SeasonSceneTest, SharesComeWithTheFeedAfterTheCountNotEveryFrame) {

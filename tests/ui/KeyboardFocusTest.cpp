@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "tests/ui/UiFixture.h"
 
@@ -57,6 +58,8 @@ TEST_F(KeyboardFocusTest, OnlyButtonsATapCouldReachAreVisited) {
   MakeButton("InDisabledGroup", 100, 100, &off);
   // A popup's veil over the left half covers "Behind".
   Panel("Veil", nullptr, 0, 600, 540, 600);
+  // Turned off the screen on a wheel: no tap lands there, though nothing covers it.
+  MakeButton("OffScreen", 1000, 1200);
 
   Focus();
   std::vector<std::string> visited;
@@ -93,6 +96,31 @@ TEST_F(KeyboardFocusTest, AFocusedButtonThatGoesAwayLeavesNoFocus) {
   EXPECT_EQ(Focus().Focused(), nullptr);
   Key(platform::KeyCode::Return);
   EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(KeyboardFocusTest, TheRingStandsOutOnlyWhereItsScreenLetsIt) {
+  // A screen (a group) at the canvas's left edge; its band drawn over the top of the button.
+  auto& screen = Element("Screen", nullptr, 0, 600, 1080, 800);
+  screen.AddComponent<platform::CanvasGroup>();
+  auto& area = Element("Area", &screen, 0, 0, 1080, 800);
+  platform::Button& button = MakeButton("AtTheEdge", 0, 10, &area);  // 200 x 120
+  Panel("Band", &screen, 0, 100, 1080, 200);
+  Panel("Beside", &screen, 600, 0, 200, 800);  // clear of the button: changes nothing
+  Focus().ringMargin = 10;
+  for (int i = 0; i < 4 && Focus().Focused() != &button; ++i) Key(platform::KeyCode::Tab);
+  ASSERT_EQ(Focus().Focused(), &button);
+  const platform::KeyboardFocus::Margins m = Focus().RingMargins();
+  EXPECT_FLOAT_EQ(m.left, 0) << "the canvas ends there";
+  EXPECT_FLOAT_EQ(m.bottom, 10);
+  EXPECT_FLOAT_EQ(m.right, 10);
+  EXPECT_FLOAT_EQ(m.top, -30) << "the band covers the button's top 30";
+
+  // Hidden, the band no longer counts; the screen's own bottom edge does.
+  Require<platform::Image>(*screen.Find("Band")).SetAlpha(0);
+  Require<platform::RectTransform>(button.GetObject()).SetAnchoredPosition({0, 4});
+  const platform::KeyboardFocus::Margins later = Focus().RingMargins();
+  EXPECT_FLOAT_EQ(later.bottom, 4);
+  EXPECT_FLOAT_EQ(later.top, 10);
 }
 
 }  // namespace

@@ -217,7 +217,12 @@ void AllResultScreen::OnUserHistoryReceived(
   }
   // A copy: the handler replaces targetDataModel while it reads the feed it is given.
   const TargetsDataModel feed = *targetDataModel;
-  OnTargetDataModelReceived(feed);
+  // The answers change what the cards say, not where the fan is: the feed placed them already.
+  if (CanvasController* controller = CanvasController::Instance(GetRuntime())) {
+    controller->UpdateInPlace([&] { OnTargetDataModelReceived(feed); });
+  } else {
+    OnTargetDataModelReceived(feed);
+  }
 }
 
 void AllResultScreen::OnMatchCardDataTrigger(MatchCardView& card) {

@@ -1,15 +1,22 @@
 #include "module/match/ui/CanvasController.h"
 
+#include <algorithm>
+
 #include "module/common/ModuleKeys.h"
+#include "module/common/UnixSeconds.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
+#include "module/match/data/DataFetcher.h"
+#include "module/match/data/TargetStatus.h"
 #include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/HeadlineArea.h"
 #include "module/match/ui/ImageDownloader.h"
 #include "module/match/ui/InstructionScreen.h"
 #include "module/match/ui/LeaderboardScreen.h"
+#include "module/match/ui/MultipleWinnerView.h"
 #include "module/match/ui/PlayerHighlightCard.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
+#include "module/match/ui/PrizePopupView.h"
 #include "module/match/ui/RewardsDataModel.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/ServerLoadImage.h"
@@ -69,7 +76,11 @@ void CanvasController::Start() {
   } else {
     GetLog().Warning("[CanvasController] no Config in the scene");
   }
-  WriteInt(runtime, ModuleKeys::ShareData, 1);
+  // A new fan shares until they say otherwise; an answer already given stays as it is.
+  if (platform::PreferenceStore* preferences = Preferences(runtime);
+      preferences != nullptr && !preferences->HasKey(ModuleKeys::ShareData)) {
+    preferences->SetInt(ModuleKeys::ShareData, 1);
+  }
   if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(runtime)) {
     popup->Init(std::string(ModuleKeys::ShareData));
   }
@@ -152,6 +163,8 @@ void CanvasController::OnConfigReady() {
     rewards.GrandPrize = predictor.rewardsGrandPrize;
     rewards.RegularPrize = predictor.rewardsRegularPrize;
     if (RewardsScreen* screen = rewardsScreen.Get()) screen->SetRewardsModel.Raise(rewards);
+    // The header's score: nothing else asks for it.
+    if (DataFetcher* fetcher = DataFetcher::Instance(runtime)) fetcher->FetchUserScore.Raise();
   }
   Schedule(ForceHideBlackLoadingCall, BlackLoadingDelaySeconds,
            [this] { ForceHideBlackLoading(); });
@@ -248,7 +261,12 @@ void CanvasController::OnShowRewardsScreen() {
 
 void CanvasController::OnShowVotingScreen() {
   HideAllScreensExcept(MotmScreen::Voting);
-  Show(votingScreen.Get());
+  VotingScreen* voting = votingScreen.Get();
+  Show(voting);
+  // A screen without a target takes the feed only to say what comes next.
+  if (voting != nullptr && currentTargetsDataModel) {
+    voting->TargetDataModelReceived.Raise(*currentTargetsDataModel);
+  }
 }
 
 void CanvasController::OnShowVotingScreen(const std::string& targetName) {
@@ -271,7 +289,8 @@ void CanvasController::OnShowPredict() {
 }
 
 void CanvasController::OnShowPastGames() {
-  HideAllScreensExcept(MotmScreen::AllResult);
+  // The past games are the results: hiding every other screen and showing none left a blank.
+  OnShowAllResultScreen();
 }
 
 void CanvasController::OnClickLeftTab() {
@@ -321,13 +340,32 @@ void CanvasController::LiftLoading(std::function<void()> after) {
   });
 }
 
-void CanvasController::PostGameMode() {
-  LiftLoading(nullptr);
-  HideAllScreensExcept(MotmScreen::AllResult);
+void CanvasController::RefreshHeader() {
   if (HeadlineArea* header = headlineArea.Get()) header->SetCurrentScreen.Raise(currentScreenValue);
 }
 
+void CanvasController::UpdateInPlace(const std::function<void()>& update) {
+  ++updatesInPlace;
+  update();
+  --updatesInPlace;
+}
+
+void CanvasController::PostGameMode() {
+  if (UpdatingInPlace()) {
+    RefreshHeader();
+    return;
+  }
+  LiftLoading(nullptr);
+  HideAllScreensExcept(MotmScreen::AllResult);
+  RefreshHeader();
+}
+
 void CanvasController::LiveGameMode() {
+  if (UpdatingInPlace()) {
+    // The header offers Predict for the match the live handler has just stored.
+    RefreshHeader();
+    return;
+  }
   platform::Runtime& runtime = GetRuntime();
   const auto self = platform::MakeWeak(*this);
   LiftLoading([self] {
@@ -347,16 +385,43 @@ void CanvasController::LiveGameMode() {
   } else {
     HideAllScreensExcept(MotmScreen::AllResult);
   }
-  if (HeadlineArea* header = headlineArea.Get()) header->SetCurrentScreen.Raise(currentScreenValue);
+  RefreshHeader();
+}
+
+bool CanvasController::LoadingShows() const {
+  const platform::CanvasGroup* overlay = loading.Get();
+  return overlay != nullptr && overlay->GetObject().ActiveInHierarchy() && overlay->Alpha() > 0;
 }
 
 void CanvasController::ForceHideBlackLoading() {
   CancelScheduled(ForceHideBlackLoadingCall);
+  // Lifted under the loading overlay's fade, it would show the screens through the overlay, and
+  // the screens' own fades under way, all at once.
+  if (LoadingShows()) {
+    blackCoverLiftPending = true;
+    return;
+  }
+  LiftBlackCover();
+}
+
+void CanvasController::LiftBlackCover() {
+  blackCoverLiftPending = false;
   platform::CanvasGroup* cover = blackLoading.Get();
   if (cover == nullptr) return;
+  if (cover->Interactable() || cover->Alpha() > 0) {
+    for (GameScreen* screen : std::initializer_list<GameScreen*>{
+             allresultScreen.Get(), votingScreen.Get(), leaderboardScreen.Get(),
+             instructionScreen.Get(), rewardsScreen.Get()}) {
+      if (screen != nullptr) screen->FinishFade();
+    }
+  }
   platform::Fade(*cover, 0, BlackLoadingFadeSeconds);
   cover->SetInteractable(false);
   cover->SetBlocksRaycasts(false);
+}
+
+void CanvasController::Update() {
+  if (blackCoverLiftPending && !LoadingShows()) LiftBlackCover();
 }
 
 void CanvasController::QuitLumo() {
@@ -374,7 +439,25 @@ void CanvasController::OnMenuItemClick(int index) {
   }
 }
 
+void CanvasController::FetchScoreForNewResults(const TargetsDataModel& model) {
+  const std::int64_t now = WholeUnixSeconds(GetRuntime().GetWallClock());
+  std::vector<std::string> finished;
+  bool newResult = false;
+  for (const targets& target : model.targets) {
+    if (StatusOf(target, now) != TargetStatus::Finished) continue;
+    finished.push_back(target.targetName);
+    newResult = newResult || std::find(finishedTargets.begin(), finishedTargets.end(),
+                                       target.targetName) == finishedTargets.end();
+  }
+  // The first feed's results are those the score asked for with the configuration.
+  const bool firstFeed = !currentTargetsDataModel.has_value();
+  finishedTargets = std::move(finished);
+  if (firstFeed || !newResult) return;
+  if (DataFetcher* fetcher = DataFetcher::Instance(GetRuntime())) fetcher->FetchUserScore.Raise();
+}
+
 void CanvasController::OnTargetDataModelReceived(const TargetsDataModel& model) {
+  FetchScoreForNewResults(model);
   currentTargetsDataModel = model;
   AllResultScreen* results = allresultScreen.Get();
   if (currentScreenValue == MotmScreen::Instruction || currentScreenValue == MotmScreen::Voting) {
@@ -428,13 +511,48 @@ void CanvasController::RefreshVotingScreenData() {
   if (currentTargetsDataModel) voting->TargetDataModelReceived.Raise(*currentTargetsDataModel);
 }
 
+bool CanvasController::CloseTopmost() {
+  platform::Runtime& runtime = GetRuntime();
+  // Topmost first, in the order they are drawn over each other.
+  if (PrizePopupView* prize = PrizePopupView::Instance(runtime); prize && prize->IsOpen()) {
+    prize->HidePrizePopUp();
+    return true;
+  }
+  const AllResultScreen* results = allresultScreen.Get();
+  if (MultipleWinnerView* winners = results ? results->multipleWinnerView.Get() : nullptr;
+      winners && winners->IsShown()) {
+    winners->HideMultipleWinner();
+    return true;
+  }
+  if (PrefrencesPopUpScreen* sharing = PrefrencesPopUpScreen::Instance(runtime);
+      sharing && sharing->IsOpen()) {
+    sharing->Close();
+    return true;
+  }
+  if (HeadlineArea* header = headlineArea.Get(); header && header->isMenuOpen) {
+    header->HideMenu();
+    return true;
+  }
+  if (PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
+      card && card->ConfirmationWindowOpen()) {
+    card->OnClickConfirmationWindowCancel();
+    return true;
+  }
+  return false;
+}
+
+void CanvasController::OnBackKey() {
+  if (!CloseTopmost()) GetRuntime().RequestQuit();
+}
+
 void CanvasController::FixedUpdate() {
   platform::Runtime& runtime = GetRuntime();
-  // The back key closes the vote's confirmation window (the voting screen sees to it) before it
-  // leaves the module.
-  const PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime);
-  const bool windowOpen = card != nullptr && card->ConfirmationWindowOpen();
-  if (runtime.GetInput().GetKeyUp(platform::KeyCode::Escape) && !windowOpen) runtime.RequestQuit();
+  // Seen in a physics step, acted on once a frame: one press closes one thing.
+  if (runtime.GetInput().GetKeyUp(platform::KeyCode::Escape) &&
+      backKeyFrame != runtime.FrameCount()) {
+    backKeyFrame = runtime.FrameCount();
+    OnBackKey();
+  }
   const AllResultScreen* results = allresultScreen.Get();
   if (RewardsScreen* rewards = RewardsScreen::Instance(runtime); rewards && results) {
     rewards->ShowPrizes = results->isAtleastOneGameLive;

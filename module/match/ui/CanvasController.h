@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ class CanvasController : public platform::SingletonComponent<CanvasController> {
   void OnShowPastGames();
   void PostGameMode();
   void LiveGameMode();
+  // Lifts the black cover once the loading overlay over it has gone (at once when it has).
   void ForceHideBlackLoading();
   void QuitLumo();
   void OnMenuItemClick(int index);
@@ -75,6 +77,16 @@ class CanvasController : public platform::SingletonComponent<CanvasController> {
   void OnLeaderboardModelReceived(const LeaderboardModel& model);
   void OnLeaderboardPlayerReceived(const std::vector<LeaderboardPlayerDetails>& players);
   void RefreshVotingScreenData();
+
+  // Runs `update` as an update in place: entering live or post mode while it runs keeps the mode
+  // up to date (the header, `current_game`) but leaves the fan on the screen they are on. For
+  // what arrives after the first feed has placed the fan (a late history, a feed fetched again).
+  void UpdateInPlace(const std::function<void()>& update);
+  bool UpdatingInPlace() const { return updatesInPlace > 0; }
+
+  // The back key: closes the topmost of what is open (a popup, the menu, the vote's
+  // confirmation window); with nothing open it leaves the module.
+  void OnBackKey();
 
   MotmScreen CurrentScreen() const { return currentScreenValue; }
 
@@ -100,6 +112,7 @@ class CanvasController : public platform::SingletonComponent<CanvasController> {
 
  protected:
   void Start() override;
+  void Update() override;
   void FixedUpdate() override;
 
  private:
@@ -114,9 +127,23 @@ class CanvasController : public platform::SingletonComponent<CanvasController> {
   void LiftLoading(std::function<void()> after);
   void Show(GameScreen* screen);
   static void Hide(GameScreen* screen);
+  void RefreshHeader();
+  bool LoadingShows() const;
+  // The black cover goes: the screens under it settle first, so that it reveals the one the
+  // controller chose rather than fades under way.
+  void LiftBlackCover();
+  // Closes the topmost popup, the menu or the confirmation window; false when none is open.
+  bool CloseTopmost();
+  // Asks for the user's score when a feed shows a match finished that the last did not.
+  void FetchScoreForNewResults(const TargetsDataModel& model);
 
   MotmScreen currentScreenValue = MotmScreen::AllResult;
   bool configSeen = false;
+  bool blackCoverLiftPending = false;
+  int updatesInPlace = 0;
+  std::uint64_t backKeyFrame = 0;
+  // The finished matches of the last feed, by target name.
+  std::vector<std::string> finishedTargets;
 };
 
 }  // namespace touchline

@@ -24,6 +24,15 @@ bool GameScreen::InFrontAt(platform::Vector2 point) const {
   return top != nullptr && (top == &GetObject() || top->IsChildOf(GetObject()));
 }
 
+void GameScreen::FinishFade() {
+  // In the order they started, so that the last request's end value stays, as it would.
+  const std::vector<platform::Tween> running = std::move(fades);
+  fades.clear();
+  for (platform::Tween fade : running) {
+    if (fade.IsRunning()) fade.Stop(true);
+  }
+}
+
 void GameScreen::Awake() {
   if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
     screenCG = platform::MakeWeak(*group);
@@ -60,7 +69,9 @@ void GameScreen::OnHideScreen() {
 void GameScreen::Fade(CanvasGroup& group, float alpha, const platform::Event<>& complete) {
   // The fade lives with the group; the completion must not reach a screen destroyed meanwhile.
   auto self = platform::MakeWeak(*this);
-  platform::Fade(group, alpha, FadeSeconds).OnComplete([self, &complete] {
+  std::erase_if(fades, [](const platform::Tween& fade) { return !fade.IsRunning(); });
+  platform::Tween& fade = fades.emplace_back(platform::Fade(group, alpha, FadeSeconds));
+  fade.OnComplete([self, &complete] {
     const GameScreen* screen = self.Get();
     if (screen != nullptr && !screen->IsDestroyed()) complete.Raise();
   });

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/WeakRef.h"
+#include "platform/tween/Tween.h"
 
 namespace touchline::platform {
 class CanvasGroup;
@@ -32,6 +34,8 @@ class GameScreen : public platform::Component {
   // Whether a tap at `point` (screen pixels) would reach this screen now: its group takes taps
   // and no other screen or popup lies over it there. The desktop's keys act only then.
   bool InFrontAt(platform::Vector2 point) const;
+  // Ends the fades under way at their end values now, each with its completion.
+  void FinishFade();
 
   platform::Event<> ShowScreen;
   platform::Event<> HideScreen;
@@ -47,6 +51,8 @@ class GameScreen : public platform::Component {
   void Fade(platform::CanvasGroup& group, float alpha, const platform::Event<>& complete);
 
   platform::WeakRef<platform::CanvasGroup> screenCG;
+  // Fades started and perhaps still under way: a request never stops an earlier one.
+  std::vector<platform::Tween> fades;
 };
 
 }  // namespace touchline

@@ -54,7 +54,8 @@ void LeaderboardScreen::Start() {
   if (PrefrencesPopUpScreen* popup = PrefrencesPopUpScreen::Instance(GetRuntime())) {
     popup->SharePermission.Subscribe(*this,
                                      [this](bool share) { ApplySharingChoice(share ? 1 : 0); });
-    popup->HideScreenComplete.Subscribe(*this, [this] { ShowSnackbar(); });
+    // Only a choice the user made is confirmed; a popup merely hidden says nothing.
+    popup->AnswerClosed.Subscribe(*this, [this] { ShowSnackbar(); });
   } else {
     GetLog().Warning("[LeaderboardScreen] no sharing popup in the scene");
   }

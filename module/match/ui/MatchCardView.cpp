@@ -200,8 +200,9 @@ void MatchCardView::ShowWinners(const MatchCardModel& model) {
       winnerText->SetColor(platform::Color::Black());
     }
     SetShown(MultipleWinner, true);
+    // On a finished match the marker leads to the winners popup; it is the only way there.
     SetTaps(MultipleWinner != nullptr ? MultipleWinner->GetComponent<platform::Button>() : nullptr,
-            false);
+            model.isVotingDone);
   }
   if (winner == nullptr) return;
   const auto& lookup = DataDispatcher::UltimateHeadshotLookup(GetRuntime());

@@ -37,6 +37,10 @@ void MultipleWinnerView::OnSetDataModel(const MultipleWinnersModel& model) {
   for (std::size_t i = 0; i < model.Winners.size() && i < MaxRows; ++i) {
     if (!model.Winners[i].Name.empty()) AddRow(model.Winners[i]);
   }
+  if (platform::Object* line = noWinner.Get()) {
+    const platform::Object* parent = popUp.Get();
+    line->SetActive(parent == nullptr || LiveRows(*parent).empty());
+  }
   ShowMultipleWinner();
 }
 

@@ -40,6 +40,8 @@ class MultipleWinnerView : public platform::Component {
   platform::WeakRef<platform::CanvasGroup> cg;
   // Shown until a winner's own headshot is in the lookup.
   std::shared_ptr<platform::Texture2D> placeHolderTexture;
+  // Said in place of the rows when the match has no winner to list.
+  platform::WeakRef<platform::Object> noWinner;
 
   void ShowMultipleWinner();
   void HideMultipleWinner();

@@ -44,6 +44,8 @@ bool PlayerHighlightCard::VotedForHighlighted() {
 
 void PlayerHighlightCard::ShowYourVote(bool shown) {
   if (yourVote != nullptr) yourVote->SetActive(shown);
+  // Once voted, the bar only carries the marker: on any other player it would be an empty slab.
+  if (votingBg != nullptr) votingBg->GetObject().SetActive(!alreadyVoted || shown);
 }
 
 void PlayerHighlightCard::FixedUpdate() {
@@ -96,6 +98,8 @@ void PlayerHighlightCard::PickUp(const PlayerCarouselCardView& card) {
 }
 
 void PlayerHighlightCard::OnClickVote() {
+  // No card under the highlight (an empty wheel): there is no one to vote for.
+  if (potentialResponse.empty()) return;
   OpenWindow(true);
 }
 
@@ -104,6 +108,10 @@ void PlayerHighlightCard::OnClickConfirmationWindowCancel() {
 }
 
 void PlayerHighlightCard::OnClickConfirmVote() {
+  if (potentialResponse.empty()) {
+    OpenWindow(false);
+    return;
+  }
   if (platform::Image* image = VoteButtonImage()) {
     platform::Button* button = VoteButton();
     // Bound to the image: a button destroyed meanwhile is never touched.
@@ -130,7 +138,8 @@ void PlayerHighlightCard::SetAlreadyVoted(bool value) {
   alreadyVoted = value;
   if (votingBg != nullptr) {
     votingBg->SetSprite(value ? whitePixel : yellowVote);
-    votingBg->SetColor(value ? platform::Color::Black() : platform::Color::White());
+    votingBg->SetColor(value ? votedColor : platform::Color::White());
+    if (!value) votingBg->GetObject().SetActive(true);
   }
   if (platform::Button* button = VoteButton()) button->SetInteractable(!value);
   if (voteButton != nullptr) voteButton->SetActive(!value);

@@ -6,6 +6,7 @@
 
 #include "module/match/ui/Fader.h"
 #include "platform/physics/TriggerHandler2D.h"
+#include "platform/runtime/Color.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/SingletonComponent.h"
 
@@ -48,6 +49,8 @@ class PlayerHighlightCard : public platform::SingletonComponent<PlayerHighlightC
   platform::Object* yourVote = nullptr;
   std::shared_ptr<const platform::Sprite> whitePixel;
   std::shared_ptr<const platform::Sprite> yellowVote;
+  // The tint of `whitePixel` behind "your vote" once the user has voted.
+  platform::Color votedColor = platform::Color::Black();
   platform::CanvasGroup* confirmationWindow = nullptr;
   platform::Text* confirmationWindowText = nullptr;
 

@@ -5,6 +5,7 @@
 #include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,11 @@ constexpr platform::Color White{1, 1, 1, 1};
 void PrefrencesPopUpScreen::Awake() {
   GameScreen::Awake();
   ShowScreen.Subscribe(*this, [this] { OnShow(); });
+  HideScreenComplete.Subscribe(*this, [this] {
+    if (!answered) return;
+    answered = false;
+    AnswerClosed.Raise();
+  });
 }
 
 int PrefrencesPopUpScreen::StoredAnswer() const {
@@ -35,6 +41,7 @@ void PrefrencesPopUpScreen::StoreAnswer(int value) {
 }
 
 void PrefrencesPopUpScreen::OnShow() {
+  answered = false;
   const int stored = StoredAnswer();
   if (stored == NotAsked) {
     Show(Mark::Neither);
@@ -63,6 +70,7 @@ void PrefrencesPopUpScreen::OnClickNo() {
 }
 
 void PrefrencesPopUpScreen::Answer(bool share) {
+  answered = true;
   Show(share ? Mark::Yes : Mark::No);
   StoreAnswer(share ? 1 : 0);
   SharePermission.Raise(share);
@@ -89,6 +97,11 @@ void PrefrencesPopUpScreen::Close() {
 
 bool PrefrencesPopUpScreen::IsClosePending() const {
   return IsScheduled(CloseCall);
+}
+
+bool PrefrencesPopUpScreen::IsOpen() const {
+  const platform::CanvasGroup* group = ScreenCG();
+  return group != nullptr && group->Interactable();
 }
 
 void PrefrencesPopUpScreen::WriteState(platform::StateWriter& state) const {

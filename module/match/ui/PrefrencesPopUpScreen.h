@@ -40,6 +40,8 @@ class PrefrencesPopUpScreen
   // The popup's own way out: fades its group away and announces the end like a base hide.
   void Close();
   bool IsClosePending() const;
+  // Takes taps: shown and not closing.
+  bool IsOpen() const;
 
   // Scene content.
   std::shared_ptr<const platform::Sprite> selected;
@@ -50,6 +52,8 @@ class PrefrencesPopUpScreen
   platform::WeakRef<platform::Text> noText;
 
   platform::Event<bool> SharePermission;
+  // The popup has closed after the user answered (not when it was only hidden).
+  platform::Event<> AnswerClosed;
   std::string preferenceKeyToSet;
 
  private:
@@ -59,6 +63,9 @@ class PrefrencesPopUpScreen
   void Answer(bool share);
   int StoredAnswer() const;
   void StoreAnswer(int value);
+
+  // An answer was given since the popup last showed, and its close has not yet ended.
+  bool answered = false;
 };
 
 }  // namespace touchline

@@ -1,23 +1,60 @@
 #include "module/match/ui/VotingScreen.h"
 
+#include <ctime>
+
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
 #include "module/match/data/Config.h"
+#include "module/match/data/TargetStatus.h"
 #include "module/match/ui/AllResultScreen.h"
+#include "module/match/ui/MatchCardView.h"
 #include "module/match/ui/PlayerHighlightCard.h"
 #include "module/match/ui/VotePost.h"
 #include "platform/json/StateWriter.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 namespace touchline {
+
+namespace {
+
+void SetShown(platform::CanvasGroup* group, bool shown) {
+  if (group == nullptr) return;
+  group->SetAlpha(shown ? 1.0f : 0.0f);
+  group->SetInteractable(shown);
+  group->SetBlocksRaycasts(shown);
+}
+
+// The upcoming match that starts first; null when the feed has none.
+const targets* NextMatch(const TargetsDataModel& feed, std::int64_t now) {
+  const targets* next = nullptr;
+  for (const targets& target : feed.targets) {
+    if (StatusOf(target, now) != TargetStatus::Upcoming) continue;
+    if (next == nullptr || target.startTime < next->startTime) next = &target;
+  }
+  return next;
+}
+
+// "Kick-off Sat 21 Jun, 15:00" in the device's time zone; empty when the time cannot be told.
+std::string KickOff(double startMilliseconds) {
+  const auto seconds = static_cast<std::time_t>(startMilliseconds / 1000);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return {};
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "Kick-off %a %d %b, %H:%M", &local);
+  return std::string(text, length);
+}
+
+}  // namespace
 
 void VotingScreen::Start() {
   WheelVotingScreen::Start();
   UserHistoryModelReceived.Subscribe(*this, [this](const UserHistory::UserHistoryModel& model) {
     OnUserHistoryModelReceived(model);
   });
+  ShowWheel(!targetName.empty());
 }
 
 void VotingScreen::SetTargetName(std::string target) {
@@ -26,6 +63,51 @@ void VotingScreen::SetTargetName(std::string target) {
     card->CurrentTargetName = target;
   }
   targetName = std::move(target);
+  ShowWheel(!targetName.empty());
+}
+
+void VotingScreen::ShowWheel(bool shown) {
+  // Without a match the wheel would offer a vote for nobody: it goes, and so does its button.
+  SetShown(wheelArea.Get(), shown);
+  SetShown(emptyState.Get(), !shown);
+}
+
+void VotingScreen::OnFeedNotTaken(const TargetsDataModel& model) {
+  ShowWheel(false);
+  ShowQuestion();
+  platform::Runtime& runtime = GetRuntime();
+  const targets* next = NextMatch(model, WholeUnixSeconds(runtime.GetWallClock()));
+  if (platform::Text* caption = emptyCaption.Get()) {
+    caption->AssignText(next != nullptr ? NextMatchCaption : "");
+  }
+  if (platform::Text* title = emptyTitle.Get()) {
+    title->AssignText(next != nullptr ? std::string_view(next->metaData.title)
+                                      : NothingToPredictTitle);
+  }
+  platform::Text* detail = emptyDetail.Get();
+  if (detail == nullptr) return;
+  if (next == nullptr) {
+    detail->AssignText(NothingToPredictDetail);
+    return;
+  }
+  // The club first, as the match cards put it, at home or away.
+  const Config* config = Config::Instance(runtime);
+  const TarnsPredictor* texts =
+      config != nullptr && config->ConfigModel ? &config->ConfigModel->tarnsPredictor : nullptr;
+  const targetMetaData& match = next->metaData;
+  const bool clubAtHome = match.homeTeam == MatchCardView::ClubTeamCode;
+  std::string joiner = clubAtHome ? "vs" : "at";
+  if (texts != nullptr && !(clubAtHome ? texts->vs : texts->at).empty()) {
+    joiner = clubAtHome ? texts->vs : texts->at;
+  }
+  std::string lines = (clubAtHome ? match.homeTeam : match.awayTeam).str() + " " + joiner + " " +
+                      (clubAtHome ? match.awayTeam : match.homeTeam).str();
+  if (const std::string kickOff = KickOff(next->startTime); !kickOff.empty()) {
+    lines += "\n" + kickOff;
+  }
+  lines += "\n";
+  lines += PredictionsOpenDetail;
+  detail->SetText(std::move(lines));
 }
 
 void VotingScreen::OnShowScreen() {
@@ -56,42 +138,26 @@ void VotingScreen::ShowVoteState(const targets& target) {
     alreadyVoted = true;
     ShowSnackBarMessage(OverStatus);
   }
-  if (platform::Text* question = weekNumber.Get()) {
-    const Config* config = Config::Instance(runtime);
-    const std::string* configured = config != nullptr && config->ConfigModel
-                                        ? &config->ConfigModel->tarnsPredictor.predictionQuestion
-                                        : nullptr;
-    question->AssignText(configured != nullptr && !configured->empty()
-                             ? std::string_view(*configured)
-                             : DefaultQuestion);
-  }
+  ShowQuestion();
+}
+
+void VotingScreen::ShowQuestion() {
+  platform::Text* question = weekNumber.Get();
+  if (question == nullptr) return;
+  const Config* config = Config::Instance(GetRuntime());
+  const std::string* configured = config != nullptr && config->ConfigModel
+                                      ? &config->ConfigModel->tarnsPredictor.predictionQuestion
+                                      : nullptr;
+  question->AssignText(configured != nullptr && !configured->empty() ? std::string_view(*configured)
+                                                                     : DefaultQuestion);
 }
 
 bool VotingScreen::Offers(const responses& response) const {
   return !response.metaData.playerName.empty() && response.metaData.playerEnabled;
 }
 
-int VotingScreen::FirstFillIndex(int j, int n) const {
-  // Positions 0 to 5 show the first six players, 6 to 11 the last six.
-  if (j == 11 && n == 11) return 4;
-  return j < 6 ? Wrap(j, n) : Wrap(j + n - CardCount, n);
-}
-
 void VotingScreen::OnPlayersListed(int n) {
   totalNumberOfPlayers = n;
-  // Filled by position, the window runs from the sixth player from the end to the sixth.
-  if (FillsByPosition() && n > 0) backCurrentIndex = n - 6;
-}
-
-int VotingScreen::NextCardIndex(bool clockwise, int size) {
-  if (clockwise) {
-    currentIndex = Wrap(currentIndex - 1, size);
-    backCurrentIndex = Wrap(backCurrentIndex - 1, size);
-    return backCurrentIndex;
-  }
-  currentIndex = Wrap(currentIndex + 1, size);
-  backCurrentIndex = Wrap(backCurrentIndex + 1, size);
-  return currentIndex;
 }
 
 void VotingScreen::OnVotesCounted() {
@@ -112,14 +178,20 @@ void VotingScreen::OnUserHistoryModelReceived(const UserHistory::UserHistoryMode
 }
 
 void VotingScreen::OnVoted(const std::string& responseID) {
-  PostDataToServer(responseID, targetName, CompletionOfPost());
-  ShowSnackBarMessage(VotedMessage);
+  // Thanks only for a vote that went out.
+  if (PostDataToServer(responseID, targetName, CompletionOfPost(gameID))) {
+    ShowSnackBarMessage(VotedMessage);
+  }
 }
 
-void VotingScreen::PostDataToServer(const std::string& votedResponse, const std::string& target,
+bool VotingScreen::PostDataToServer(const std::string& votedResponse, const std::string& target,
                                     std::function<void(bool)> onFinished) {
+  if (target.empty() || votedResponse.empty()) {
+    GetLog().Error("[VotingScreen] no match or no player to vote for: the vote is not sent");
+    return false;
+  }
   VotePost vote;
-  if (!ReadVoter(vote)) return;
+  if (!ReadVoter(vote)) return false;
   alreadyVoted = true;
   platform::Runtime& runtime = GetRuntime();
   if (PlayerHighlightCard* card = PlayerHighlightCard::Instance(runtime)) {
@@ -137,6 +209,7 @@ void VotingScreen::PostDataToServer(const std::string& votedResponse, const std:
   }
   const Settings& settings = runtime.GetContext().Get<Settings>();
   vote.Send(runtime, settings.gameServerUrl, settings.gameServerSecret, std::move(onFinished));
+  return true;
 }
 
 void VotingScreen::OnVoteAccepted() {
@@ -150,9 +223,14 @@ void VotingScreen::ShowSnackBarMessage(std::string_view message) {
 
 void VotingScreen::WriteState(platform::StateWriter& writer) const {
   WheelVotingScreen::WriteState(writer);
-  writer.Field("backCurrentIndex", backCurrentIndex);
   const platform::Text* text = snackBarText.Get();
   writer.Field("snackBar", text != nullptr ? std::string_view(text->Value()) : "");
+  const platform::CanvasGroup* empty = emptyState.Get();
+  const bool emptyShown = empty != nullptr && empty->Interactable();
+  writer.Field("emptyState", emptyShown);
+  const platform::Text* title = emptyTitle.Get();
+  writer.Field("emptyTitle",
+               emptyShown && title != nullptr ? std::string_view(title->Value()) : "");
 }
 
 }  // namespace touchline

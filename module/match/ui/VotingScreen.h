@@ -11,6 +11,7 @@
 #include "platform/runtime/WeakRef.h"
 
 namespace touchline::platform {
+class CanvasGroup;
 class Text;
 }  // namespace touchline::platform
 
@@ -36,35 +37,46 @@ class VotingScreen : public WheelVotingScreen {
   std::string_view TypeName() const override { return "VotingScreen"; }
   void WriteState(platform::StateWriter& writer) const override;
 
+  // Without a match to vote on: what the next match is, or that there is none.
+  static constexpr std::string_view NextMatchCaption = "Next match";
+  static constexpr std::string_view NothingToPredictTitle = "Nothing to predict right now";
+  static constexpr std::string_view NothingToPredictDetail =
+      "Check back when the next match is announced.";
+  static constexpr std::string_view PredictionsOpenDetail = "Predictions open at kick-off.";
+
   // Set in the scene.
   platform::WeakRef<AllResultScreen> allResultScreen;
   platform::WeakRef<platform::Text> weekNumber;
   platform::WeakRef<platform::Text> snackBarText;
+  // The wheel with its highlight card and vote button, and what stands in its place while the
+  // screen has no match to vote on.
+  platform::WeakRef<platform::CanvasGroup> wheelArea;
+  platform::WeakRef<platform::CanvasGroup> emptyState;
+  platform::WeakRef<platform::Text> emptyCaption;
+  platform::WeakRef<platform::Text> emptyTitle;
+  platform::WeakRef<platform::Text> emptyDetail;
 
   platform::Event<const UserHistory::UserHistoryModel&> UserHistoryModelReceived;
 
-  // Player-list index of the first player of the card window.
-  int backCurrentIndex = 0;
   int totalNumberOfPlayers = 0;
 
   // Called by the canvas controller before it hands over the feed for a newly chosen target.
   void SetTargetName(std::string target);
   void ShowSnackBarMessage(std::string_view message);
   // Signs and posts the vote on a worker thread of its own; `onFinished(accepted)` runs on the
-  // main loop.
-  void PostDataToServer(const std::string& votedResponse, const std::string& target,
+  // main loop. False when nothing was sent: no target, no player or no user to send it for.
+  bool PostDataToServer(const std::string& votedResponse, const std::string& target,
                         std::function<void(bool)> onFinished);
 
  protected:
   void Start() override;
 
   bool AcceptsFeed() const override { return !targetName.empty(); }
+  void OnFeedNotTaken(const TargetsDataModel& model) override;
   bool IsCurrentTarget(const targets& target) const override;
   void ShowVoteState(const targets& target) override;
   bool Offers(const responses& response) const override;
-  int FirstFillIndex(int j, int n) const override;
   void OnPlayersListed(int n) override;
-  int NextCardIndex(bool clockwise, int size) override;
   void OnVotesCounted() override;
   void OnShowScreen() override;
   void OnVoted(const std::string& responseID) override;
@@ -72,6 +84,9 @@ class VotingScreen : public WheelVotingScreen {
 
  private:
   void OnUserHistoryModelReceived(const UserHistory::UserHistoryModel& model);
+  // The wheel while the screen has a target, the empty state while it has none.
+  void ShowWheel(bool shown);
+  void ShowQuestion();
 };
 
 }  // namespace touchline

@@ -37,8 +37,6 @@ int WheelVotingScreen::Wrap(int value, int size) {
 
 void WheelVotingScreen::Start() {
   ShowScreen.Subscribe(*this, [this] { OnShowScreen(); });
-  VotingRequestComplete.Subscribe(*this,
-                                  [this](bool success) { OnVotingRequestComplete(success); });
   CarouselCards.clear();
   if (wheel != nullptr) {
     for (platform::Object* child : wheel->GetObject().Children()) {
@@ -78,7 +76,10 @@ void WheelVotingScreen::RestartWheel() {
 }
 
 void WheelVotingScreen::OnTargetDataModelReceived(const TargetsDataModel& model) {
-  if (!AcceptsFeed()) return;
+  if (!AcceptsFeed()) {
+    OnFeedNotTaken(model);
+    return;
+  }
   // The screen's own refreshes pass the copy it keeps; a new feed replaces that copy.
   if (&model != &targetDataModel) targetDataModel = model;
   hasModel = true;
@@ -141,6 +142,12 @@ void WheelVotingScreen::Refresh() {
     model.IsUserVote = false;
   }
   OnPlayersListed(playerCount);
+  if (FillsByPosition() && playerCount > 0) {
+    // The window starts where the fill puts the list's two ends, whether or not a show step
+    // ran before this fill.
+    currentIndex = 5;
+    backCurrentIndex = playerCount - 6;
+  }
   FillCards();
   loadingCardDataFirstTime = false;
   previousTargetIndex = currentTargetIndex;
@@ -175,6 +182,23 @@ void WheelVotingScreen::FillCards() {
       if (model.Name == card->CurrentDataModel->Name) card->SetDataModel.Raise(model);
     }
   }
+}
+
+int WheelVotingScreen::FirstFillIndex(int j, int n) {
+  // Positions 0 to 5 show the first six players, 6 to 11 the last six.
+  if (j == 11 && n == 11) return 4;
+  return j < 6 ? Wrap(j, n) : Wrap(j + n - CardCount, n);
+}
+
+int WheelVotingScreen::NextCardIndex(bool clockwise, int size) {
+  if (clockwise) {
+    currentIndex = Wrap(currentIndex - 1, size);
+    backCurrentIndex = Wrap(backCurrentIndex - 1, size);
+    return backCurrentIndex;
+  }
+  currentIndex = Wrap(currentIndex + 1, size);
+  backCurrentIndex = Wrap(backCurrentIndex + 1, size);
+  return currentIndex;
 }
 
 void WheelVotingScreen::OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardView& card) {
@@ -228,21 +252,24 @@ bool WheelVotingScreen::ReadVoter(VotePost& vote) {
   return true;
 }
 
-std::function<void(bool)> WheelVotingScreen::CompletionOfPost() {
+std::function<void(bool)> WheelVotingScreen::CompletionOfPost(std::string markKey) {
   auto self = platform::MakeWeak(*this);
-  return [self](bool accepted) {
+  return [self, markKey = std::move(markKey)](bool accepted) {
     WheelVotingScreen* screen = self.Get();
-    if (screen != nullptr && !screen->IsDestroyed()) screen->VotingRequestComplete.Raise(accepted);
+    if (screen == nullptr || screen->IsDestroyed()) return;
+    screen->OnVotingRequestComplete(markKey, accepted);
+    screen->VotingRequestComplete.Raise(accepted);
   };
 }
 
-void WheelVotingScreen::OnVotingRequestComplete(bool success) {
+void WheelVotingScreen::OnVotingRequestComplete(const std::string& markKey, bool success) {
   GetLog().Info(success ? "Vote request complete: accepted" : "Vote request complete: failed");
   if (!success) {
     OnVoteFailed();
     return;
   }
-  if (platform::PreferenceStore* preferences = Preferences()) preferences->SetInt(gameID, 0);
+  // A post takes up to 12 s; the screen may show another target by the time it ends.
+  if (platform::PreferenceStore* preferences = Preferences()) preferences->SetInt(markKey, 0);
   OnVoteAccepted();
   GetLog().Info(RequestCompleteMessage);
 }
@@ -274,20 +301,17 @@ void WheelVotingScreen::HandleKeys() {
   const platform::KeyboardFocus* focus = GetRuntime().FindSystem<platform::KeyboardFocus>();
   const bool enter =
       input.GetKeyDown(KeyCode::Return) && (focus == nullptr || !focus->RingVisible());
-  const bool escape = input.GetKeyUp(KeyCode::Escape);
-  if (!left && !right && !enter && !escape) return;
+  if (!left && !right && !enter) return;
   PlayerHighlightCard* card = PlayerHighlightCard::Instance(GetRuntime());
   if (card == nullptr) return;
+  // The window sits above the screen, so it is the one in front while it is open. The back key
+  // that closes it is the scene controller's, which knows what else may be open over it.
   if (card->ConfirmationWindowOpen()) {
-    // The window sits above the screen, so it is the one in front while it is open.
-    if (enter) {
-      card->OnClickConfirmVote();
-    } else if (escape) {
-      card->OnClickConfirmationWindowCancel();
-    }
+    if (enter) card->OnClickConfirmVote();
     return;
   }
-  if (!InFront()) return;
+  // A wheel put away (a screen without a target) takes no keys either.
+  if (!InFront() || !platform::CanvasGroup::InteractableAt(card->GetObject())) return;
   if (left || right) {
     if (Carousel* carousel = Carousel::Instance(GetRuntime())) carousel->TurnOneSlot(left);
   } else if (enter && card->VoteButtonTakesTaps()) {
@@ -302,6 +326,7 @@ void WheelVotingScreen::WriteState(platform::StateWriter& writer) const {
   writer.Field("alreadyVoted", alreadyVoted);
   writer.Field("players", playerCount);
   writer.Field("currentIndex", currentIndex);
+  writer.Field("backCurrentIndex", backCurrentIndex);
   writer.Field("totalVotes", totalVotes);
 }
 

@@ -55,8 +55,11 @@ class WheelVotingScreen : public GameScreen {
   platform::Event<bool> VotingRequestComplete;
 
   bool loadingCardDataFirstTime = true;
-  // Player-list index of the last player of the card window.
+  // Player-list indexes of the last and of the first player of the card window: cards 0 to 5
+  // show the first six players, 6 to 11 the last six, so the window runs from backCurrentIndex
+  // through the end of the list and round to currentIndex.
   int currentIndex = 0;
+  int backCurrentIndex = 0;
   int previousTargetIndex = -1;
   // Key of the vote-accepted mark.
   std::string gameID;
@@ -92,20 +95,23 @@ class WheelVotingScreen : public GameScreen {
   virtual bool IsCurrentTarget(const targets& target) const = 0;
   // Sets alreadyVoted (and whatever the screen shows of the vote's state) for the target found.
   virtual void ShowVoteState(const targets& target) = 0;
+  // A feed handed over while AcceptsFeed() says no.
+  virtual void OnFeedNotTaken(const TargetsDataModel& /*model*/) {}
   // Whether a response is a player of the wheel.
   virtual bool Offers(const responses& response) const = 0;
-  // The player that card j shows when the wheel is filled by position, for n players.
-  virtual int FirstFillIndex(int j, int n) const = 0;
   // After a refresh listed its n players, before the cards are filled.
   virtual void OnPlayersListed(int /*n*/) {}
-  // Moves the window one player as a card passes the load zone; the player the card receives.
-  virtual int NextCardIndex(bool clockwise, int size) = 0;
   // After each vote count; the match vote refreshes from it, so it refreshes every frame.
   virtual void OnVotesCounted() {}
   virtual void OnShowScreen() = 0;
   virtual void OnVoted(const std::string& responseID) = 0;
   virtual void OnVoteAccepted() {}
   virtual void OnVoteFailed() {}
+
+  // The player that card j shows when the wheel is filled by position, for n players.
+  static int FirstFillIndex(int j, int n);
+  // Moves the window one player as a card passes the load zone; the player the card receives.
+  int NextCardIndex(bool clockwise, int size);
 
   // The model refresh, as the feed handed over and each vote count run it.
   void Refresh();
@@ -119,8 +125,10 @@ class WheelVotingScreen : public GameScreen {
   // The user's identity and data-sharing choice; false (and the reason logged) without a
   // dispatcher to take them from.
   bool ReadVoter(VotePost& vote);
-  // What a post calls when it ends: VotingRequestComplete, while the screen lives.
-  std::function<void(bool)> CompletionOfPost();
+  // What a post calls when it ends, while the screen lives: the vote-accepted mark under
+  // `markKey` (the key of the post's own target, whatever the screen shows by then), then
+  // VotingRequestComplete.
+  std::function<void(bool)> CompletionOfPost(std::string markKey);
   platform::PreferenceStore* Preferences() const;
   // The remainder in 0 to size - 1, also for negative values.
   static int Wrap(int value, int size);
@@ -128,7 +136,7 @@ class WheelVotingScreen : public GameScreen {
  private:
   void OnTargetDataModelReceived(const TargetsDataModel& model);
   void OnLoadPlayerCarouselCardDataTrigger(PlayerCarouselCardView& card);
-  void OnVotingRequestComplete(bool success);
+  void OnVotingRequestComplete(const std::string& markKey, bool success);
   void FillCards();
   PlayerCarouselCardModel& NextModel();
   void RequestVoteCount();
