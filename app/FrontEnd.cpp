@@ -129,8 +129,28 @@ void FrontEnd::TakeScreenshot(const std::filesystem::path& file) {
     Write(file, nullptr);
     return;
   }
-  render->CaptureThisFrame(
-      [this, file](std::shared_ptr<platform::Texture2D> picture) { Write(file, picture.get()); });
+  pendingPictures.push_back(file);
+  const std::size_t asked = pendingPictures.size() - 1;
+  render->CaptureThisFrame([this, file, asked](std::shared_ptr<platform::Texture2D> picture) {
+    // Unless the end of the run has taken it already.
+    if (asked >= pendingPictures.size() || pendingPictures[asked].empty()) return;
+    pendingPictures[asked].clear();
+    Write(file, picture.get());
+  });
+}
+
+void FrontEnd::TakeMissedPictures() {
+  for (std::filesystem::path& file : pendingPictures) {
+    if (file.empty()) continue;
+    const std::filesystem::path missed = std::move(file);
+    file.clear();
+    ScreenshotNow(missed);
+  }
+}
+
+void FrontEnd::PictureNotTaken(const std::filesystem::path& file, const std::string& why) {
+  log.Error("no screenshot " + file.string() + ": " + why);
+  picturesFailed = true;
 }
 
 void FrontEnd::ScreenshotNow(const std::filesystem::path& file) {

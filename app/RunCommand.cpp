@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -335,11 +336,10 @@ void ModuleRun::RunFrames() {
       windowClosed = true;
       return false;
     }
+    // Without --seconds a script ends the run, in a window as headless.
     if (scriptRunning) {
       scriptRunning = player->BeforeFrame(runtime);
-      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) return false;
-    } else if (!options.seconds && player && !frontEnd->Windowed()) {
-      return false;
+      if (!scriptRunning && !options.seconds) return false;
     }
     if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
@@ -348,6 +348,18 @@ void ModuleRun::RunFrames() {
     if (!frontEnd->RunFrame()) return false;
     return !(endAfterPicture && !screenshotDue);
   });
+  frontEnd->TakeMissedPictures();
+  if (player) {
+    for (const auto& [file, line] : player->ScreenshotsNotReached()) {
+      frontEnd->PictureNotTaken(file, "the run ended before script line " + std::to_string(line));
+    }
+  }
+  if (screenshotDue) {
+    char when[96];
+    std::snprintf(when, sizeof when, "the run ended after %.1f s, before --at %g", runSeconds(),
+                  *shotAt);
+    frontEnd->PictureNotTaken(*options.screenshot, when);
+  }
   // Without a time, the picture shows the end of the run.
   if (options.screenshot && !shotAt) frontEnd->ScreenshotNow(*options.screenshot);
 }

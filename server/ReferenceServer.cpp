@@ -18,6 +18,7 @@
 #include "server/Router.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
+#include "server/TextOutlines.h"
 
 namespace touchline::server {
 namespace {
@@ -202,6 +203,10 @@ bool ReferenceServer::MakeFiles(std::string* error) {
       return false;
     }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    if (const TextOutlines& words = TextOutlines::Get(); !words.Available()) {
+      log.Warning("[ReferenceServer] the pictures are drawn without their words: " +
+                  words.Problem());
+    }
     clips = std::make_unique<ClipCatalog>();
     if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
   } catch (const std::exception& e) {

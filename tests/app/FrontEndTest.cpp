@@ -24,6 +24,8 @@ const std::vector<std::string> LaunchWarning = {"run", "--scene-id", "99", "--sc
 
 class FrontEndTest : public ::testing::Test {
  protected:
+  // Just above the Back button (centred 780 units below the middle, 120 high): the focus ring.
+  static constexpr int RingTop = 480 + 390 - 30 - 10;
   TempFolder folder;
 
   std::vector<std::string> Args(std::vector<std::string> extra) const {
@@ -100,10 +102,47 @@ TEST_F(FrontEndTest, ScriptScreenshotsShowTheFocusRingAfterTab) {
   const auto before = ReadPng(File("before.png")), after = ReadPng(File("after.png"));
   ASSERT_NE(before, nullptr);
   ASSERT_NE(after, nullptr);
-  // Just above the Back button (centred 780 units below the middle, 120 high): the ring.
-  const int top = 480 + 390 - 30 - 10;
-  EXPECT_EQ(Gold(*before, 200, top, 140, 6), 0);
-  EXPECT_GT(Gold(*after, 200, top, 140, 6), 100);
+  EXPECT_EQ(Gold(*before, 200, RingTop, 140, 6), 0);
+  EXPECT_GT(Gold(*after, 200, RingTop, 140, 6), 100);
+}
+
+// A tap hides the focus ring that Tab shows: a screenshot between the two shows the tap's
+// effect and not the key's, and one followed only by a dump is still taken.
+TEST_F(FrontEndTest, AScriptScreenshotShowsTheLinesBeforeItAndNoneAfter) {
+  std::ofstream(File("lines.txt"))
+      << "wait 0.3\nkey tab\nwait 0.1\ntap 270 700\nscreenshot " << File("tapped.png")
+      << "\nkey tab\nscreenshot " << File("tabbed.png") << "\ndump\n";
+  const Outcome run = RunProgram(Args({"--headless", "--script", File("lines.txt")}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\"scenes\""), std::string::npos) << "the dump after the last picture";
+  const auto tapped = ReadPng(File("tapped.png")), tabbed = ReadPng(File("tabbed.png"));
+  ASSERT_NE(tapped, nullptr);
+  ASSERT_NE(tabbed, nullptr);
+  EXPECT_EQ(Gold(*tapped, 200, RingTop, 140, 6), 0) << "the key after the screenshot shows";
+  EXPECT_GT(Gold(*tabbed, 200, RingTop, 140, 6), 100);
+}
+
+TEST_F(FrontEndTest, EveryPictureAskedForIsWrittenOrTheRunFails) {
+  // The script's last line is a screenshot; --at asks for a time after the script's end.
+  std::ofstream(File("short.txt")) << "wait 0.2\nscreenshot " << File("last.png") << "\n";
+  const Outcome run = RunProgram(Args({"--headless", "--script", File("short.txt"), "--screenshot",
+                                       File("later.png"), "--at", "30"}));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(ReadPng(File("last.png")), nullptr) << run.err;
+  EXPECT_NE(run.err.find("error: no screenshot " + File("later.png") + ": the run ended after"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(File("later.png"))) << "no empty file is left";
+
+  // The launch scene's Back quits the module before the screenshot's line.
+  std::ofstream(File("quits.txt"))
+      << "tap 270 90\nwait 0.2\nscreenshot " << File("never.png") << "\n";
+  const Outcome quit = RunProgram(Args({"--headless", "--script", File("quits.txt")}));
+  EXPECT_EQ(quit.exitCode, 1) << quit.err;
+  EXPECT_NE(quit.err.find("error: no screenshot " + File("never.png") +
+                          ": the run ended before script line 3"),
+            std::string::npos)
+      << quit.err;
 }
 
 #if defined(__SANITIZE_THREAD__) || defined(TOUCHLINE_THREAD_SANITIZER)
@@ -119,8 +158,11 @@ TEST_F(FrontEndTest, ScriptScreenshotsShowTheFocusRingAfterTab) {
 
 TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
-  const Outcome run = RunInWindow("800x600x24", Args({"--screenshot", File("window.png"), "--at",
-                                                      "1", "--seconds", "1.5", "--verbose"}));
+  // Without --seconds the script's end ends the window's run.
+  std::ofstream(File("window.txt")) << "wait 1.5\n";
+  const Outcome run =
+      RunInWindow("800x600x24", Args({"--screenshot", File("window.png"), "--at", "1", "--script",
+                                      File("window.txt"), "--verbose"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
   // Without a sound device the sound library's own lines stay off the log; one line says so.
@@ -138,12 +180,11 @@ TEST_F(FrontEndTest, TheWindowOpensUnderAVirtualDisplayAndIsPictured) {
 TEST_F(FrontEndTest, ALandscapeWindowShowsTheWholePortraitScreen) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   // The match game's instructions, once their pictures are in and the cover has lifted.
-  // The back key then leaves the game, which ends the run.
   std::ofstream(File("shot.txt")) << "await 60 Downloaded All Images\nwait 3\nscreenshot "
-                                  << File("landscape.png") << "\nwait 0.1\nkey escape\nwait 1\n";
+                                  << File("landscape.png") << "\n";
   const Outcome run = RunInWindow(
       "1280x1024x24", {"run", "--experience", "match", "--screen", "1000x640", "--data-dir",
-                       folder.Path().string(), "--script", File("shot.txt"), "--seconds", "70"});
+                       folder.Path().string(), "--script", File("shot.txt")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto picture = ReadPng(File("landscape.png"));
   ASSERT_NE(picture, nullptr);

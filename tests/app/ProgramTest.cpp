@@ -167,6 +167,8 @@ TEST_F(ProgramTest, EachCommandHasItsHelpAndMistakesExitWithTwo) {
   const Outcome top = RunProgram({"--help"});
   EXPECT_EQ(top.exitCode, 0);
   EXPECT_NE(top.out.find("prefs"), std::string::npos) << top.out;
+  EXPECT_NE(top.out.find("Examples:\n  touchline run --experience match\n"), std::string::npos)
+      << top.out;
   const Outcome run = RunProgram({"run", "--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Usage: touchline run"), std::string::npos) << run.out;
