@@ -12,6 +12,10 @@ find_package(CLI11 REQUIRED)
 find_package(LibArchive REQUIRED)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The reference server's codings of the bodies it keeps (decoders for its tests).
+find_package(ZLIB REQUIRED)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 # The reference server's store for several instances.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(TOUCHLINE_TESTS)
@@ -24,6 +28,7 @@ endif()
 # The front end: window, GL (through the vendor-neutral library), headless EGL, text, SVG art.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 REQUIRED)
+find_package(ALSA REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

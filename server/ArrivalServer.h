@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,26 +15,34 @@
 
 #include "server/ArrivalLoop.h"
 #include "server/ClientConnection.h"
+#include "server/HeldRequests.h"
+#include "server/KeptReply.h"
+#include "server/RequestFraming.h"
 
 namespace touchline::server {
 
 // The library's server (plain or TLS) with its connections taken over once accepted: an
-// ArrivalLoop gathers each request, and only a whole one takes a worker. The library still
-// listens, parses, routes and answers; one request per connection. With AcceptAlongside the
-// arrival loops also accept on listening sockets of their own.
+// ArrivalLoop gathers each request, and only a whole one takes a worker, once it is no longer
+// held back. The library still listens, parses, routes and answers; one request per
+// connection. With AcceptAlongside the arrival loops also accept on listening sockets of their
+// own.
 template <typename Base>
 class ArrivalServer final : public Base {
  public:
+  // How long a whole request for a path is to wait before it takes a worker.
+  using HoldFor = std::function<std::chrono::milliseconds(const std::string& path)>;
+
   template <typename... BaseArguments>
   ArrivalServer(ArrivalLoop::Limits limits, std::size_t workers, ArrivalLoop::Expired expired,
                 BaseArguments&&... arguments)
-      : Base(std::forward<BaseArguments>(arguments)...), pool(workers) {
+      : Base(std::forward<BaseArguments>(arguments)...),
+        pool(workers),
+        held(
+            [this](std::shared_ptr<ClientConnection> connection) { Work(std::move(connection)); }) {
     for (std::size_t i = 0; i < ArrivalThreads; ++i) {
       loops.push_back(std::make_unique<ArrivalLoop>(
           limits,
-          [this](std::shared_ptr<ClientConnection> connection) {
-            pool.enqueue([this, connection] { Serve(*connection); });
-          },
+          [this](std::shared_ptr<ClientConnection> connection) { Arrived(std::move(connection)); },
           expired));
     }
     // The accept loop hands each socket straight to an arrival loop: no worker is needed yet.
@@ -68,10 +77,17 @@ class ArrivalServer final : public Base {
     return true;
   }
 
-  // Closes the connections still arriving and waits for the requests under way. Call it after
-  // the listener has stopped, before anything the handlers use goes away.
+  // Set before the server takes connections.
+  void HoldBy(HoldFor holdFor) { holding = std::move(holdFor); }
+  // Requests held back right now.
+  std::size_t Held() const { return held.Count(); }
+
+  // Closes the connections still arriving, serves the ones held back at once and waits for the
+  // requests under way. Call it after the listener has stopped, before anything the handlers
+  // use goes away.
   ~ArrivalServer() override {
     for (auto& loop : loops) loop->Stop();
+    held.Stop();
     pool.shutdown();
   }
 
@@ -111,17 +127,32 @@ class ArrivalServer final : public Base {
     return true;
   }
 
+  void Arrived(std::shared_ptr<ClientConnection> connection) {
+    const std::chrono::milliseconds hold =
+        holding ? holding(RequestPath(connection->Received())) : std::chrono::milliseconds(0);
+    if (hold > std::chrono::milliseconds(0)) {
+      held.Hold(std::move(connection), ClientConnection::Clock::now() + hold);
+    } else {
+      Work(std::move(connection));
+    }
+  }
+
+  void Work(std::shared_ptr<ClientConnection> connection) {
+    pool.enqueue([this, connection] { Serve(*connection); });
+  }
+
   void Serve(ClientConnection& connection) {
     bool closed = false;
-    bool answered = this->process_request(connection, true, closed,
-                                          [&]([[maybe_unused]] httplib::Request& request) {
-                                            if constexpr (Secure)
-                                              request.ssl = connection.TlsSession();
-                                          });
+    bool answered = this->process_request(connection, true, closed, [&](httplib::Request& request) {
+      if constexpr (Secure) request.ssl = connection.TlsSession();
+      TakeAcceptEncoding(request);
+    });
     if (answered) connection.SetGraceful();
   }
 
   httplib::ThreadPool pool;
+  HoldFor holding;
+  HeldRequests held;
   std::vector<std::unique_ptr<ArrivalLoop>> loops;
   std::size_t nextLoop = 0;
 };

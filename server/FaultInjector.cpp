@@ -110,37 +110,23 @@ std::optional<Fault> FaultInjector::Find(const std::string& path) const {
   return found->second;
 }
 
-void FaultInjector::Interrupt() {
-  {
-    std::lock_guard lock(mutex);
-    interrupted = true;
-  }
-  wake.notify_all();
+std::chrono::milliseconds FaultInjector::HoldFor(const std::string& path) const {
+  std::optional<Fault> fault = Find(path);
+  return fault && fault->kind == FaultKind::Delay ? fault->delay : std::chrono::milliseconds(0);
 }
 
-int FaultInjector::DelaysPending() const {
-  std::lock_guard lock(mutex);
-  return delaysPending;
-}
-
-bool FaultInjector::Before(const Fault& fault, httplib::Response& response) {
+bool FaultInjector::Before(const Fault& fault, httplib::Response& response) const {
   switch (fault.kind) {
     case FaultKind::Status:
       response.status = fault.status;
       response.set_content(R"({"error":"injected fault"})", "application/json");
       return true;
-    case FaultKind::Delay: {
-      std::unique_lock lock(mutex);
-      ++delaysPending;
-      wake.wait_for(lock, fault.delay, [this] { return interrupted; });
-      --delaysPending;
-      return false;
-    }
     case FaultKind::Drop:
       response.set_content_provider(
           1, "application/json",
           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return true;
+    case FaultKind::Delay:  // held before it came here
     case FaultKind::Truncate:
     case FaultKind::Malformed:
     case FaultKind::Huge:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -17,7 +16,7 @@ namespace touchline::server {
 
 enum class FaultKind {
   Status,     // answer with `status` and a short JSON error instead of the document
-  Delay,      // wait `delay`, then answer normally
+  Delay,      // hold the request `delay` before it is served, then answer normally
   Truncate,   // announce the whole body, send its first half, close the connection
   Malformed,  // a 200 whose body is cut in half and ends in junk
   Drop,       // close the connection after the headers, before any body byte
@@ -39,27 +38,23 @@ std::optional<std::pair<std::string, Fault>> ParseFaultOption(std::string_view o
 std::string_view FaultKindName(FaultKind kind);
 
 // Faults by request path (the full path, base included, without the query). Shared by the
-// listener's threads; a pending delay ends early when the server stops.
+// listener's threads.
 class FaultInjector {
  public:
   void Set(const std::string& path, const Fault& fault);
   void Clear();
   std::optional<Fault> Find(const std::string& path) const;
 
+  // How long a request for `path` is held back before it is served (a delay fault), so that the
+  // server holds it where it waits without a worker; zero for every other path.
+  std::chrono::milliseconds HoldFor(const std::string& path) const;
   // Applied before the route's handler; true when the fault has produced the whole answer.
-  bool Before(const Fault& fault, httplib::Response& response);
+  bool Before(const Fault& fault, httplib::Response& response) const;
   // Applied to the handler's answer.
   void After(const Fault& fault, httplib::Response& response) const;
 
-  void Interrupt();
-  // Requests held back by a delay right now.
-  int DelaysPending() const;
-
  private:
   mutable std::mutex mutex;
-  std::condition_variable wake;
-  bool interrupted = false;
-  int delaysPending = 0;
   std::map<std::string, Fault> faults;
 };
 

@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 namespace touchline::server {
 
 bool NamesTag(std::string_view list, std::string_view tag) {
@@ -23,17 +27,52 @@ bool NamesTag(std::string_view list, std::string_view tag) {
   return false;
 }
 
+void TakeAcceptEncoding(httplib::Request& request) {
+  std::string offered;
+  auto [first, last] = request.headers.equal_range("Accept-Encoding");
+  for (auto header = first; header != last; ++header) {
+    offered += (offered.empty() ? "" : ", ") + header->second;
+  }
+  request.headers.erase("Accept-Encoding");
+  request.headers.erase(OfferedCodingsHeader);
+  if (!offered.empty()) request.headers.emplace(OfferedCodingsHeader, std::move(offered));
+}
+
 void ReplyKept(const httplib::Request& request, httplib::Response& response,
                const std::shared_ptr<const KeptBody>& body) {
-  if (!body->Tag().empty()) {
-    response.set_header("ETag", body->Tag());
-    if (NamesTag(request.get_header_value("If-None-Match"), body->Tag())) {
+  const std::string offered = request.get_header_value(OfferedCodingsHeader);
+  std::optional<ContentCoding> coding;
+  const std::string* sent = &body->Bytes();
+  for (ContentCoding candidate : CodingsByCost) {
+    if (!Accepts(offered, candidate)) continue;
+    // The cheapest accepted one or none: where it does not pay, no other would.
+    if (const std::string* encoded = body->Encoded(candidate)) {
+      coding = candidate;
+      sent = encoded;
+    }
+    break;
+  }
+  response.set_header("Vary", "Accept-Encoding");
+  const std::string& tag = coding ? body->Tag(*coding) : body->Tag();
+  if (!tag.empty()) {
+    response.set_header("ETag", tag);
+    if (NamesTag(request.get_header_value("If-None-Match"), tag)) {
       response.status = 304;
       return;
     }
   }
   response.status = 200;
-  response.set_content(body->Bytes(), body->ContentType());
+  if (!coding) {
+    response.set_content(body->Bytes(), body->ContentType());
+    return;
+  }
+  response.set_header("Content-Encoding", std::string(CodingName(*coding)));
+  // Sent from the kept bytes, which the answer holds on to: no copy per request.
+  response.set_content_provider(
+      sent->size(), body->ContentType(),
+      [body, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(sent->data() + offset, std::min(length, sent->size() - offset));
+      });
 }
 
 }  // namespace touchline::server

@@ -47,9 +47,10 @@ LiveDemo::~LiveDemo() {
   thread.join();
 }
 
-void LiveDemo::Restart() {
+void LiveDemo::Restart(const std::function<void()>& reload) {
   {
     std::lock_guard lock(mutex);
+    reload();
     Schedule(NowMilliseconds());
   }
   wake.notify_all();

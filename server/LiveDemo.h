@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -31,8 +32,9 @@ class LiveDemo {
   LiveDemo(const LiveDemo&) = delete;
   LiveDemo& operator=(const LiveDemo&) = delete;
 
-  // Plays again from now, after the scenario was loaded afresh.
-  void Restart();
+  // Loads the scenario afresh through `reload` and plays again from then; no vote of the match
+  // before lands after the reload.
+  void Restart(const std::function<void()>& reload);
 
  private:
   void Run();

@@ -3,9 +3,8 @@
 #include "platform/crypto/Digest.h"
 
 namespace touchline::server {
-namespace {
 
-std::string Decode(std::string_view text) {
+std::string PercentDecoded(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -23,8 +22,6 @@ std::string Decode(std::string_view text) {
   return decoded;
 }
 
-}  // namespace
-
 QueryString::QueryString(std::string_view target) {
   std::size_t question = target.find('?');
   if (question == std::string_view::npos) return;
@@ -37,8 +34,9 @@ QueryString::QueryString(std::string_view target) {
     query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
     if (pair.empty()) continue;
     std::size_t equals = pair.find('=');
-    std::string key = Decode(pair.substr(0, equals));
-    std::string value = equals == std::string_view::npos ? "" : Decode(pair.substr(equals + 1));
+    std::string key = PercentDecoded(pair.substr(0, equals));
+    std::string value =
+        equals == std::string_view::npos ? "" : PercentDecoded(pair.substr(equals + 1));
     values.emplace(std::move(key), std::move(value));
   }
 }

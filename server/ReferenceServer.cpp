@@ -4,25 +4,34 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/storage/NewEntries.h"
 #include "server/AdminRoutes.h"
 #include "server/ArrivalServer.h"
 #include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
+#include "server/KeptPort.h"
 #include "server/Router.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
+#include "server/TextOutlines.h"
 
 namespace touchline::server {
 namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
-// Workers serve whole requests only, but one may wait in an injected delay, and a client
-// fetches a match day's pictures in parallel.
-constexpr std::size_t WorkerThreads = 160;
+
+// Workers serve whole requests only, and none waits in an injected delay (those are held before
+// they take one), so a few per core keep the cores busy while some wait for the store's writer
+// or a slow reader. Each thread that allocates also keeps an allocator arena of its own: more
+// threads would mean more memory, not more answers.
+std::size_t WorkerThreads() {
+  return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 8, 64);
+}
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
 
@@ -93,18 +102,24 @@ bool ReferenceServer::Bind(std::string* error) {
                   count, seconds);
     log.Warning(text);
   };
+  auto holdFor = [this](const std::string& path) { return faults.HoldFor(path); };
   try {
     if (tls) {
       auto secure = std::make_unique<ArrivalServer<httplib::SSLServer>>(
-          limits, WorkerThreads, expired, options.tlsCert->c_str(), options.tlsKey->c_str());
+          limits, WorkerThreads(), expired, options.tlsCert->c_str(), options.tlsKey->c_str());
       if (!secure->is_valid()) {
         *error = "cannot load the TLS certificate or key";
         return false;
       }
+      secure->HoldBy(holdFor);
+      heldCount = [server = secure.get()] { return server->Held(); };
       acceptAlongside = [server = secure.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(secure);
     } else {
-      auto plain = std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads, expired);
+      auto plain =
+          std::make_unique<ArrivalServer<httplib::Server>>(limits, WorkerThreads(), expired);
+      plain->HoldBy(holdFor);
+      heldCount = [server = plain.get()] { return server->Held(); };
       acceptAlongside = [server = plain.get()] { server->AcceptAlongside(ListenBacklog); };
       http = std::move(plain);
     }
@@ -119,8 +134,14 @@ bool ReferenceServer::Bind(std::string* error) {
     httplib::default_socket_options(socket);
     boundSocket = socket;
   });
-  port = options.port == 0 ? http->bind_to_any_port(options.host)
-                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  std::optional<int> kept =
+      options.reusePort && options.port == 0 ? ReadKeptPort(options.dataDir) : std::nullopt;
+  if (kept && (!PortIsFree(options.host, *kept) || !http->bind_to_port(options.host, *kept))) {
+    kept.reset();
+  }
+  port = kept                ? *kept
+         : options.port == 0 ? http->bind_to_any_port(options.host)
+                             : (http->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) {
     boundSocket = -1;  // the library has closed it again
     *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
@@ -134,6 +155,18 @@ bool ReferenceServer::Bind(std::string* error) {
 }
 
 bool ReferenceServer::MakeData(std::string* error) {
+  // A start that fails half-way (a full disk) takes out what it made, so the next one can
+  // start afresh.
+  const platform::NewEntries made(options.dataDir);
+  if (MakeFiles(error)) return true;
+  demo.reset();
+  feeds.reset();
+  store.reset();
+  made.Remove();
+  return false;
+}
+
+bool ReferenceServer::MakeFiles(std::string* error) {
   std::error_code failure;
   if (std::filesystem::create_directories(options.dataDir, failure)) {
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
@@ -151,6 +184,10 @@ bool ReferenceServer::MakeData(std::string* error) {
       options.adminToken ? options.adminToken : LoadOrCreateAdminToken(options.dataDir, error);
   if (!token) return false;
   adminToken = std::move(*token);
+  if (options.reusePort && ReadKeptPort(options.dataDir) != port &&
+      !KeepPort(options.dataDir, port, error)) {
+    return false;
+  }
   try {
     store = std::make_unique<Store>(DatabaseUrl(options));
     feeds = std::make_unique<FeedCache>(*store);
@@ -166,6 +203,10 @@ bool ReferenceServer::MakeData(std::string* error) {
       return false;
     }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    if (const TextOutlines& words = TextOutlines::Get(); !words.Available()) {
+      log.Warning("[ReferenceServer] the pictures are drawn without their words: " +
+                  words.Problem());
+    }
     clips = std::make_unique<ClipCatalog>();
     if (options.liveDemo) demo = std::make_unique<LiveDemo>(*store, clock, log);
   } catch (const std::exception& e) {
@@ -233,10 +274,7 @@ ReferenceServer::~ReferenceServer() {
 }
 
 void ReferenceServer::Stop() {
-  if (http) {
-    faults.Interrupt();
-    http->stop();
-  }
+  if (http) http->stop();
   if (listener.joinable()) {
     listener.join();
   } else if (boundSocket >= 0) {
@@ -250,8 +288,14 @@ void ReferenceServer::Stop() {
 }
 
 void ReferenceServer::Reset() {
-  store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
-  if (demo) demo->Restart();
+  auto reload = [this] {
+    store->LoadScenario(GenerateScenario(options.seed, WholeSeconds(clock)), true);
+  };
+  if (demo) {
+    demo->Restart(reload);
+  } else {
+    reload();
+  }
   log.Info("[ReferenceServer] scenario reset");
 }
 

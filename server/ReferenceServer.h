@@ -52,6 +52,8 @@ class ReferenceServer {
 
   // Faults by full request path, e.g. "/files/targets.json".
   void SetFault(const std::string& path, const Fault& fault) { faults.Set(path, fault); }
+  // Whole requests a delay fault holds back right now.
+  std::size_t RequestsHeld() const { return http ? heldCount() : 0; }
   void ClearFaults() { faults.Clear(); }
   // A fresh scenario relative to now; votes and sharing choices are forgotten.
   void Reset();
@@ -76,8 +78,10 @@ class ReferenceServer {
   explicit ReferenceServer(const ServerOptions& options);
   // Takes the port; writes nothing.
   bool Bind(std::string* error);
-  // The data folder: secrets, admin token, store and the scenario.
+  // The data folder: secrets, admin token, the kept port, store and the scenario; on failure
+  // the folder is left as it was.
   bool MakeData(std::string* error);
+  bool MakeFiles(std::string* error);
   // Routes, then the listener.
   bool Serve(std::string* error);
   void LogRequest(const httplib::Request& request, int status);
@@ -103,6 +107,7 @@ class ReferenceServer {
   std::unique_ptr<httplib::Server> http;
   // Lets the arrival loops accept beside the library's accept loop.
   std::function<void()> acceptAlongside;
+  std::function<std::size_t()> heldCount;
   std::thread listener;
 
   mutable std::mutex timingMutex;

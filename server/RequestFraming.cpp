@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "server/QueryString.h"
+
 namespace touchline::server {
 namespace {
 
@@ -160,6 +162,16 @@ RequestFraming::State RequestFraming::ScanChunks(std::string_view received) {
         break;
     }
   }
+}
+
+std::string RequestPath(std::string_view head) {
+  const std::string_view line = head.substr(0, head.find(LineEnd));
+  const std::size_t methodEnd = line.find(' ');
+  if (methodEnd == std::string_view::npos) return {};
+  const std::string_view rest = line.substr(methodEnd + 1);
+  const std::string_view target = rest.substr(0, rest.find(' '));
+  if (!target.starts_with('/')) return {};
+  return PercentDecoded(target.substr(0, target.find('?')));
 }
 
 }  // namespace touchline::server

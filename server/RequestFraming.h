@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace touchline::server {
@@ -46,5 +47,9 @@ class RequestFraming {
   std::size_t chunkLeft = 0;
   std::size_t bodyBytes = 0;
 };
+
+// The path of a request's first line, without the query and decoded as the library decodes it;
+// empty when the line is not a request line.
+std::string RequestPath(std::string_view head);
 
 }  // namespace touchline::server

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/KeptReply.h"
+
 namespace touchline::server {
 
 namespace {
@@ -21,10 +23,11 @@ Handler Router::Wrap(Handler handler) const {
     std::optional<Fault> fault = injector->Find(request.path);
     if (fault && injector->Before(*fault, response)) return;
     if (fault && CutsOrPadsBody(fault->kind)) {
-      // Such a fault works on the document's whole bytes, so the handler is not told which
-      // version the client holds already.
+      // Such a fault works on the document's own bytes, whole: the handler is not told which
+      // version the client holds already, nor which codings it reads.
       httplib::Request whole = request;
       whole.headers.erase("If-None-Match");
+      whole.headers.erase(OfferedCodingsHeader);
       handler(whole, response);
     } else {
       handler(request, response);

@@ -5,10 +5,14 @@
 // readers at once (600 for three instances); with 360,000 votes, the first leaderboard read
 // after each write. And the first requests of 36 pictures at once against one alone.
 // Latencies are per request, connect included. Clients spread over the instances in turn.
-// The PostgreSQL cluster is private to the run and syncs every commit to disk.
+// The PostgreSQL cluster is private to the run and syncs every commit to disk. Every request
+// offers the codings the module's client offers; after the SQLite server's runs, the process's
+// peak memory.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,6 +63,21 @@ std::int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// What the module's HTTP client sends: libcurl offers every coding it was built to decode, in
+// this order.
+std::string ModuleAcceptEncoding() {
+  const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+  std::string offered;
+  auto offer = [&](int feature, const char* codings) {
+    if ((curl->features & feature) == 0) return;
+    offered += (offered.empty() ? "" : ", ") + std::string(codings);
+  };
+  offer(CURL_VERSION_LIBZ, "deflate, gzip");
+  offer(CURL_VERSION_BROTLI, "br");
+  offer(CURL_VERSION_ZSTD, "zstd");
+  return offered;
 }
 
 std::vector<std::string> Offered(const server::ScenarioTarget& target) {
@@ -165,6 +185,10 @@ class LoadedServer {
     httplib::Client client("127.0.0.1", instance.Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
+    static const std::string acceptEncoding = ModuleAcceptEncoding();
+    client.set_default_headers({{"Accept-Encoding", acceptEncoding}});
+    // The answer's time is the server's; the module decodes on its own threads.
+    client.set_decompress(false);
     return client;
   }
 
@@ -363,6 +387,16 @@ std::string Named(const char* benchmark, Deployment deployment) {
   return std::string(benchmark) + "/" + NameOf(deployment);
 }
 
+// The process at its fullest after the SQLite server's runs: the server loaded with 36,000
+// votes through all of them, and the clients that ran them.
+void PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void RegisterStoreBenchmarks() {
   for (Deployment deployment :
        {Deployment::Sqlite, Deployment::Postgres, Deployment::PostgresThree}) {
@@ -380,6 +414,7 @@ void RegisterStoreBenchmarks() {
     add(Named("BM_Leaderboard_200Readers", deployment), [deployment](benchmark::State& state) {
       ReadConcurrently(state, deployment, LeaderboardPath, Readers);
     });
+    if (deployment == Deployment::Sqlite) add(Named("BM_PeakMemory", deployment), PeakMemory);
     if (deployment == Deployment::PostgresThree) {
       add(Named("BM_Feed_600Readers", deployment), [deployment](benchmark::State& state) {
         ReadConcurrently(state, deployment, FeedPath, ManyReaders);
@@ -494,9 +529,14 @@ int main(int argc, char** argv) {
     const std::string vote = std::string("BM_Vote_AloneAndUnderReadFlood/") + deployment;
     reporter.PrintCounterRatio(vote.c_str(), "flood_p99_ms", vote.c_str(), "alone_p99_ms", 3.0);
     for (const char* read : {"BM_Feed_200Readers/", "BM_Leaderboard_200Readers/"}) {
-      reporter.PrintCounter((read + std::string(deployment)).c_str(), "p99_ms", 50.0);
+      // The feed one server keeps, compressed once, to clients that ask as the module does.
+      const bool keptFeed = std::string_view(read) == "BM_Feed_200Readers/" &&
+                            std::string_view(deployment) == "Sqlite";
+      reporter.PrintCounter((read + std::string(deployment)).c_str(), "p99_ms",
+                            keptFeed ? 2.0 : 50.0);
     }
   }
+  reporter.PrintCounter("BM_PeakMemory/Sqlite", "peak_rss_mb", 150.0);
   reporter.PrintCounter("BM_Feed_600Readers/Postgres3", "p99_ms", 50.0);
   reporter.PrintCounter("BM_Leaderboard_600Readers/Postgres3", "p99_ms", 50.0);
   reporter.PrintCounter("BM_FirstLeaderboardAfterWrite_360kVotes/Sqlite", "p99_ms", 5.0);

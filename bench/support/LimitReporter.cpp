@@ -6,10 +6,8 @@ namespace touchline::bench {
 namespace {
 
 void PrintVerdict(const std::string& what, double value, double goal) {
-  // Two decimals, or two significant digits for figures too small for them (a ratio of 1e-6).
-  const char* format =
-      value != 0 && value < 0.01 ? "%s = %.2g (goal <= %g: %s)\n" : "%s = %.2f (goal <= %g: %s)\n";
-  std::printf(format, what.c_str(), value, goal, value <= goal ? "met" : "MISSED");
+  std::printf("%s = %.3g (goal <= %g: %s)\n", what.c_str(), value, goal,
+              value <= goal ? "met" : "MISSED");
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ Object& Runtime::Instantiate(const std::function<Object&(Runtime&)>& builder, Ob
 void Runtime::Destroy(Object& object) {
   if (object.destroyRequested) return;
   MarkDestroyed(object);
+  MarkVisualChange();
 }
 
 void Runtime::MarkDestroyed(Object& object) {
@@ -82,6 +83,7 @@ void Runtime::Destroy(Component& component) {
   if (component.destroyRequested) return;
   component.destroyRequested = true;
   componentDestroyQueue.push_back(&component);
+  MarkVisualChange();
 }
 
 void Runtime::DontDestroyOnLoad(Object& object) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PngCodec.h"
 #include "server/ReferenceServer.h"
 #include "tests/match_data/ServedDataFixture.h"
 
@@ -217,6 +219,60 @@ TEST_F(LoopbackTest, FailedImageIsNotRetriedInTheSameRun) {
   StartScene();
   ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
   EXPECT_TRUE(DataDispatcher::UltimateHeadshotLookup(runtime).contains(icon));
+}
+
+// Decoded pictures stay within the run's picture budget. A picture the budget has no room for,
+// or one far larger than a card shows it, is refused in one warning, and neither kept (so its
+// card keeps its placeholder) nor saved nor fetched again this run.
+TEST_F(LoopbackTest, PicturesBeyondTheBudgetOrFarLargerThanACardAreRefusedOnceEach) {
+  auto& budget = runtime.GetContext().Get<platform::PictureBudget>();
+  budget.SetLimit(400 * 1024);  // a few of the server's 128 x 128 headshots
+  const std::string& icon = settings.multipleWinnersIconUrl;
+  saves->SaveBytes("headshots/" + icon, platform::EncodePng(platform::Texture2D(2100, 8)));
+  StartScene();
+  ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
+  fetcher->RefreshData();
+  ASSERT_TRUE(Await([&] { return feeds == 2 && ImagesSettled(); }));
+  RunFor(0.5);
+
+  const auto refusals = [&](const std::string& url) {
+    std::size_t said = 0;
+    for (const auto& line : logged.Lines()) {
+      said += line.message.starts_with("[DataDispatcher] refused the picture " + url + ": ");
+    }
+    return said;
+  };
+  EXPECT_EQ(refusals(icon), 1u);
+  EXPECT_TRUE(logged.Contains("the picture is 2100x8, far beyond the 512 pixels it is shown at"));
+  const auto& lookup = DataDispatcher::UltimateHeadshotLookup(runtime);
+  EXPECT_FALSE(lookup.contains(icon));
+  EXPECT_EQ(Served("GET /files/img/several-winners.png "), 0) << "refused from the cache";
+  EXPECT_LE(budget.Held(), budget.Limit());
+  const std::string files = server->FilesUrl();
+  std::size_t refused = 0;
+  for (const std::string& url : NamedImages()) {
+    if (url == icon) continue;
+    const std::size_t said = refusals(url);
+    EXPECT_EQ(said + lookup.count(url), 1u) << url << ": kept or refused once";
+    if (said == 0) continue;
+    ++refused;
+    EXPECT_EQ(Served("GET /files" + url.substr(files.size()) + " "), 1) << url;
+    EXPECT_FALSE(saves->Exists("headshots/" + url)) << url;
+  }
+  EXPECT_GT(refused, 10u) << "the feed names far more than the budget holds";
+}
+
+TEST_F(LoopbackTest, ThePictureCacheKeepsToItsCapFromTheSettings) {
+  settings.pictureCacheBytes = 20'000;
+  InstallContext();
+  StartScene();
+  ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
+  std::size_t cached = 0;
+  for (const std::string& key : saves->Keys("headshots")) cached += saves->LoadBytes(key)->size();
+  EXPECT_LE(cached, 20'000u);
+  EXPECT_LT(saves->Keys("headshots").size(), NamedImages().size());
+  EXPECT_EQ(DataDispatcher::UltimateHeadshotLookup(runtime).size(), NamedImages().size())
+      << "the run keeps what it shows";
 }
 
 TEST_F(LoopbackTest, JunkFeedOrHistoryLeavesTheSavedDocumentsForTheNextRunWithoutNetwork) {

@@ -1,5 +1,7 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "tests/server/ServerTestSupport.h"
 
@@ -91,23 +93,37 @@ TEST_F(FaultsTest, DelayFaultHoldsTheAnswerBack) {
   EXPECT_GE(elapsed, fault.delay);
 }
 
-TEST(FaultInjectorTest, InterruptEndsADelayThatIsAlreadyWaiting) {
-  FaultInjector faults;
+TEST_F(FaultsTest, DelayedRequestsWaitWithoutWorkersAndAStopAnswersThemAtOnce) {
   Fault fault{FaultKind::Delay};
   fault.delay = std::chrono::minutes(10);
-  auto started = std::chrono::steady_clock::now();
-  std::thread held([&] {
-    httplib::Response response;
-    EXPECT_FALSE(faults.Before(fault, response));
-  });
-  auto limit = started + std::chrono::seconds(10);
-  while (faults.DelaysPending() == 0 && std::chrono::steady_clock::now() < limit) {
+  server->SetFault(FeedPath, fault);
+  // More than the server has workers.
+  constexpr int Held = 100;
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < Held; ++i) {
+    clients.emplace_back([&] {
+      httplib::Client client = Client();
+      client.set_read_timeout(60);
+      auto result = client.Get(FeedPath);
+      if (result && result->body == normalBody) ++answered;
+    });
+  }
+  const auto started = std::chrono::steady_clock::now();
+  while (server->RequestsHeld() < Held &&
+         std::chrono::steady_clock::now() < started + std::chrono::seconds(30)) {
     std::this_thread::yield();
   }
-  EXPECT_EQ(faults.DelaysPending(), 1);
-  faults.Interrupt();
-  held.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  ASSERT_EQ(server->RequestsHeld(), static_cast<std::size_t>(Held));
+
+  auto other = Client().Get("/files/gots.json");
+  ASSERT_TRUE(other) << "held requests took no worker";
+  EXPECT_EQ(other->status, 200);
+
+  server->Stop();
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, Held) << "a stop serves what it held, as it is";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(1));
 }
 
 TEST_F(FaultsTest, FaultHitsOnlyItsPathAndClearing) {

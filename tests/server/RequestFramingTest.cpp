@@ -80,5 +80,21 @@ TEST(RequestFramingTest, TellsWhenARequestHasFullyArrived) {
   }
 }
 
+TEST(RequestPathTest, ThePathAFaultIsLookedUpBy) {
+  struct Case {
+    const char* head;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"GET /files/img/loading.png?image=3 HTTP/1.1\r\nHost: a\r\n\r\n", "/files/img/loading.png"},
+      {"GET /files/%74argets.json HTTP/1.1\r\n", "/files/targets.json"},
+      {"POST /game/argame2/score?ts=1&sign=x HTTP/1.1", "/game/argame2/score"},
+      {"GET http://a/files/targets.json HTTP/1.1\r\n", ""},
+      {"GET\r\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RequestPath(c.head), c.path) << c.head;
+}
+
 }  // namespace
 }  // namespace touchline::server

@@ -106,6 +106,7 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
   template <class Record>
   std::optional<Record> Parse(std::string_view message, std::string_view what);
   void RequestFeedImages(const TargetsDataModel& feed, bool logosOnlyForNamedTeams);
+  // True when the cached picture settled the URL: it is in the lookup now, or it was refused.
   bool LoadSavedImage(const std::string& url, const std::string& key);
 
   platform::JsonParser parser;
