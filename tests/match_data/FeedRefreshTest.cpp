@@ -76,6 +76,8 @@ TEST_F(FeedRefreshTest, AnUnchangedFeedCostsNothingAndAChangedOneArrivesAsTheFir
   ASSERT_TRUE(server->AwaitLoggedRequests());
   const std::optional<std::string> firstSaved = saves->LoadString("targets");
   const int feedLines = Logged(FeedPath);
+  // Refreshes may have come due already while the start's requests were answered.
+  const int notModified = Logged(FeedPath, "304");
   const int scoreLines = Logged(ScorePath);
   const int historyLines = Logged(HistoryPath);
   const int arrivals = networkFeeds;
@@ -83,7 +85,7 @@ TEST_F(FeedRefreshTest, AnUnchangedFeedCostsNothingAndAChangedOneArrivesAsTheFir
   // Unchanged: the server answers 304 to the tag, and nothing is raised, mapped or saved.
   ElapseInterval();
   ASSERT_TRUE(AwaitIo([&] { return Quiet() && Logged(FeedPath) == feedLines + 1; }));
-  EXPECT_EQ(Logged(FeedPath, "304"), 1);
+  EXPECT_EQ(Logged(FeedPath, "304"), notModified + 1);
   EXPECT_EQ(networkFeeds, arrivals);
   EXPECT_EQ(feeds, arrivals);
   EXPECT_EQ(saves->LoadString("targets"), firstSaved);
@@ -112,7 +114,7 @@ TEST_F(FeedRefreshTest, AnUnchangedFeedCostsNothingAndAChangedOneArrivesAsTheFir
 
   // And the next interval is a 304 again.
   ElapseInterval();
-  ASSERT_TRUE(AwaitIo([&] { return Quiet() && Logged(FeedPath, "304") == 2; }));
+  ASSERT_TRUE(AwaitIo([&] { return Quiet() && Logged(FeedPath, "304") == notModified + 2; }));
   EXPECT_EQ(networkFeeds, arrivals + 1);
 }
 

@@ -35,8 +35,10 @@ class LiveRefreshLoopbackTest : public FanVisitFixture {
  protected:
   int refreshArrivals = 0;
 
-  // Counts the feeds that arrive from the refresh, once the scene is there.
+  // Counts the feeds that arrive from the refresh, once the scene is there and no refresh that
+  // came due while it started is still on its way.
   void CountRefreshes() {
+    ASSERT_TRUE(AwaitIo([&] { return !Fetcher().FeedRequestInFlight(); }));
     DataFetcher* fetcher = DataFetcher::Instance(runtime);
     DataDispatcher::Instance(runtime)->TargetDataModelReceived.Subscribe(
         Controller(), [this, fetcher](const TargetsDataModel&) {
@@ -214,6 +216,7 @@ TEST_F(LiveRefreshLoopbackTest, ADragGoesOnThroughARefreshAndTheSharesFollowTheV
 
 TEST_F(LiveRefreshLoopbackTest, AFailedRefreshKeepsTheScreenAndTheSavedFeedAndTheNextOneAsksAgain) {
   StartPost();
+  CountRefreshes();
   const std::optional<std::string> saved = saves->LoadString("targets");
   const int finished = Results().totalMatchCardValidToShow;
   server->SetFault(FeedPath, server::Fault{server::FaultKind::Status, 503});
