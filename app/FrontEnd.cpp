@@ -1,12 +1,12 @@
 #include "app/FrontEnd.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "module/embed/Module.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/DurableFile.h"
 #include "platform/window/HeadlessContext.h"
 #include "platform/window/SdlAudioSink.h"
 #include "platform/window/SdlWindow.h"
@@ -14,8 +14,18 @@
 namespace touchline::app {
 
 namespace {
+
 constexpr const char* WindowTitle = "touchline";
+
+// The window keeps its screen in the shape the module's screens are laid out for, whatever shape
+// the window takes.
+std::unique_ptr<platform::SdlWindow> OpenWindow(platform::Screen screen, std::string* why) {
+  const auto [r, g, b] = Module::SurroundColor();
+  return platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, Module::ScreenAspect(),
+                                   {r, g, b, 1}, why);
 }
+
+}  // namespace
 
 FrontEnd::FrontEnd(platform::Log& programLog) : log(programLog) {}
 
@@ -29,8 +39,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, platfor
     std::string why;
     if (!platform::SdlWindow::DisplayAvailable()) {
       programLog.Info("no display: running headless");
-    } else if (auto opened =
-                   platform::SdlWindow::Open(WindowTitle, screen.width, screen.height, &why)) {
+    } else if (auto opened = OpenWindow(screen, &why)) {
       made->window = std::move(opened);
       // A window without sound still plays: the mixer then runs silent.
       std::string noSound;
@@ -91,12 +100,9 @@ bool FrontEnd::RunFrame() {
 }
 
 bool FrontEnd::CanWrite(const std::filesystem::path& file, std::string* error) {
-  std::ofstream probe(file, std::ios::binary | std::ios::app);
-  if (!probe) {
-    *error = "cannot write screenshot " + file.string();
-    return false;
-  }
-  return true;
+  if (platform::CanWriteFile(file)) return true;
+  *error = "cannot write screenshot " + file.string();
+  return false;
 }
 
 void FrontEnd::Write(const std::filesystem::path& file, const platform::Texture2D* picture) {
@@ -106,10 +112,10 @@ void FrontEnd::Write(const std::filesystem::path& file, const platform::Texture2
     return;
   }
   const std::vector<std::uint8_t> png = platform::EncodePng(*picture, false);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (png.empty() || !out) {
-    log.Error("cannot write screenshot " + file.string());
+  std::string error = "no PNG of it";
+  if (png.empty() ||
+      !platform::WriteFileDurably(file, png, 0644, platform::WhenPresent::Replace, &error)) {
+    log.Error("cannot write screenshot " + file.string() + ": " + error);
     picturesFailed = true;
     return;
   }
@@ -123,8 +129,28 @@ void FrontEnd::TakeScreenshot(const std::filesystem::path& file) {
     Write(file, nullptr);
     return;
   }
-  render->CaptureThisFrame(
-      [this, file](std::shared_ptr<platform::Texture2D> picture) { Write(file, picture.get()); });
+  pendingPictures.push_back(file);
+  const std::size_t asked = pendingPictures.size() - 1;
+  render->CaptureThisFrame([this, file, asked](std::shared_ptr<platform::Texture2D> picture) {
+    // Unless the end of the run has taken it already.
+    if (asked >= pendingPictures.size() || pendingPictures[asked].empty()) return;
+    pendingPictures[asked].clear();
+    Write(file, picture.get());
+  });
+}
+
+void FrontEnd::TakeMissedPictures() {
+  for (std::filesystem::path& file : pendingPictures) {
+    if (file.empty()) continue;
+    const std::filesystem::path missed = std::move(file);
+    file.clear();
+    ScreenshotNow(missed);
+  }
+}
+
+void FrontEnd::PictureNotTaken(const std::filesystem::path& file, const std::string& why) {
+  log.Error("no screenshot " + file.string() + ": " + why);
+  picturesFailed = true;
 }
 
 void FrontEnd::ScreenshotNow(const std::filesystem::path& file) {
@@ -143,9 +169,17 @@ void FrontEnd::LogFrameTimes() const {
   const double mean =
       std::chrono::duration<double>(frameTime).count() / static_cast<double>(frames);
   std::string line = "mean frame time " + ms(mean) + " over " + std::to_string(frames) + " frames";
-  if (const auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
+  if (auto* render = module->Runtime().FindSystem<platform::RenderSystem>();
       render && render->FramesDrawn() > 0) {
-    line += " (drawing " + ms(render->MeanDrawSeconds()) + ")";
+    line += " (drawing " + ms(render->MeanDrawSeconds());
+    if (platform::Renderer* renderer = render->GetRenderer()) {
+      line += " in " + std::to_string(renderer->Stats().drawCalls) + " calls";
+    }
+    line += "; " + std::to_string(render->FramesDrawn()) + " drawn";
+    if (render->FramesLeftUp() > 0) {
+      line += ", " + std::to_string(render->FramesLeftUp()) + " left the last picture up";
+    }
+    line += ")";
   }
   log.Info(line);
 }

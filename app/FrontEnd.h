@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Input.h"
 
@@ -57,11 +58,16 @@ class FrontEnd {
   bool PumpEvents();
   // One frame of the module, timed; false once the module has quit.
   bool RunFrame();
-  // A PNG of the next frame as drawn.
+  // A PNG of this frame as drawn.
   void TakeScreenshot(const std::filesystem::path& file);
   // A PNG of the current state, drawn now.
   void ScreenshotNow(const std::filesystem::path& file);
-  // Whether `file` can be written, checked before the run starts.
+  // At the end of the run: the pictures asked for whose frame was never drawn (the module quit
+  // first) are taken of the state as it is now.
+  void TakeMissedPictures();
+  // A picture that cannot be taken: said as an error, and the run fails.
+  void PictureNotTaken(const std::filesystem::path& file, const std::string& why);
+  // Whether `file` can be written, checked before the run starts without creating it.
   static bool CanWrite(const std::filesystem::path& file, std::string* error);
   bool PicturesFailed() const { return picturesFailed; }
   void LogFrameTimes() const;
@@ -77,6 +83,8 @@ class FrontEnd {
   std::unique_ptr<platform::SdlAudioSink> sound;
   std::unique_ptr<platform::GraphicsContext> headless;
   bool picturesFailed = false;
+  // Asked for and not yet written, in the order asked.
+  std::vector<std::filesystem::path> pendingPictures;
   std::uint64_t frames = 0;
   std::chrono::steady_clock::duration frameTime{};
 };

@@ -4,12 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "app/FrontEnd.h"
 #include "app/HostCallLine.h"
@@ -22,6 +21,8 @@
 #include "platform/json/ProcessStateRegistry.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/DurableFile.h"
+#include "platform/storage/NewEntries.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
 #include "server/ReferenceServer.h"
@@ -42,7 +43,7 @@ void OnInterrupt(int) {
 }
 
 void PrintLog(platform::Log::Level level, std::string_view message) {
-  std::cerr << platform::Log::LevelName(level) << ": " << message << '\n';
+  std::cerr << platform::Log::PrintedLines(level, message);
 }
 
 int StartFailure(const std::string& message) {
@@ -58,48 +59,50 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Where dumps go: a file, or standard output for "-" or when only the script asks for them.
+// Where dumps go: a file, or standard output for "-" or when only the script asks for them. A
+// file gets them all at the end of the run, written whole or not at all.
 class DumpTarget {
  public:
-  // Whether Open would succeed, found without creating the file.
+  // Whether the file can be written, found without creating it.
   static bool Check(const std::optional<std::string>& target, std::string* error) {
-    if (!target || *target == "-") return true;
-    const std::filesystem::path file(*target);
-    std::error_code code;
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const bool writable =
-        std::filesystem::exists(file, code)
-            ? std::filesystem::is_regular_file(file, code) && ::access(file.c_str(), W_OK) == 0
-            : std::filesystem::is_directory(folder, code) &&
-                  ::access(folder.c_str(), W_OK | X_OK) == 0;
-    if (!writable) *error = "cannot write dump file " + *target;
-    return writable;
+    if (!target || *target == "-" || platform::CanWriteFile(*target)) return true;
+    *error = "cannot write dump file " + *target;
+    return false;
   }
-  bool Open(const std::optional<std::string>& target, std::string* error) {
-    if (!target || *target == "-") return true;
-    file.open(*target, std::ios::trunc);
-    if (!file) *error = "cannot write dump file " + *target;
-    return static_cast<bool>(file);
-  }
+  explicit DumpTarget(const std::optional<std::string>& target)
+      : file(target && *target != "-" ? *target : std::optional<std::string>()) {}
   void WriteLine(const std::string& line) {
-    std::ostream& out = file.is_open() ? static_cast<std::ostream&>(file) : std::cout;
-    out << line << '\n';
-    out.flush();
+    if (file) {
+      lines += line;
+      lines += '\n';
+      return;
+    }
+    std::cout << line << '\n';
+    std::cout.flush();
+  }
+  // The file's lines, once the run is over.
+  bool Finish(std::string* error) {
+    return !file ||
+           platform::WriteFileDurably(*file, lines, 0644, platform::WhenPresent::Replace, error);
   }
 
  private:
-  std::ofstream file;
+  std::optional<std::string> file;
+  std::string lines;
 };
 
 // One run of the module, phase by phase, through the same entry point a host app uses. A phase
 // that fails gives the reason the run cannot start. The phases before StartEmbeddedServer only
 // read and check (opening the module writes nothing); the server checks its own folder before it
 // writes, and the last phase creates the rest. So a start that fails writes nothing: no
-// preference file, no server secrets or token, no database, no dump file.
+// preference file, no server secrets or token, no database, no dump file. Should a write fail
+// after all (a full disk), the start takes out what it made, and the data folder is again as it
+// was.
 class ModuleRun {
  public:
-  explicit ModuleRun(const RunOptions& options) : options(options) { programLog.AddSink(PrintLog); }
+  explicit ModuleRun(const RunOptions& options) : options(options), dumpTarget(options.dump) {
+    programLog.AddSink(PrintLog);
+  }
 
   // Settings, script, experience and dump target: everything read from the command line.
   std::optional<std::string> ReadSettings();
@@ -111,9 +114,11 @@ class ModuleRun {
   std::optional<std::string> CheckStoresAndSettings();
   // The embedded reference server, when wanted; the settings then point at it.
   std::optional<std::string> StartEmbeddedServer();
-  // The dump file and the preference store with the keys the host writes, then the module
+  // The preference store with the keys the host writes, all of them or none, then the module
   // started on them.
   std::optional<std::string> OpenStoresAndWriteHostKeys();
+  // After a failed start: what the writing phases made goes again.
+  void Abandon();
   // Frames until the module quits, the time runs out, the script ends or a signal arrives.
   void RunFrames();
   // The closing dump and log lines; the exit code.
@@ -126,6 +131,7 @@ class ModuleRun {
   std::optional<std::vector<ScriptCommand>> script;
   std::optional<int> sceneId;
   DumpTarget dumpTarget;
+  std::optional<platform::NewEntries> made;
   std::unique_ptr<server::ReferenceServer> embedded;
   platform::SteadyClock clock;
   // The front end outlives the module, which draws into its context.
@@ -171,9 +177,12 @@ std::optional<std::string> ModuleRun::ReadSettings() {
 }
 
 std::optional<std::string> ModuleRun::StartEmbeddedServer() {
+  made.emplace(options.dataDir);
   if (options.embeddedServer) {
     server::ServerOptions serverOptions;
     serverOptions.port = options.serverPort;
+    // The same port as last time keeps the URLs, the keys of the cached pictures and clips.
+    serverOptions.reusePort = options.serverPort == 0;
     serverOptions.dataDir = options.dataDir / "server";
     serverOptions.log = &programLog;
     serverOptions.liveDemo = options.liveDemo;
@@ -185,6 +194,11 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     pointed.caBundle = settings.caBundle;
     pointed.httpInFlightBytes = settings.httpInFlightBytes;
     pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
+    pointed.pictureMemoryBytes = settings.pictureMemoryBytes;
+    pointed.videoAheadBytes = settings.videoAheadBytes;
+    pointed.mediaCacheBytes = settings.mediaCacheBytes;
+    pointed.pictureCacheBytes = settings.pictureCacheBytes;
+    pointed.feedRefreshSeconds = settings.feedRefreshSeconds;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);
@@ -262,22 +276,41 @@ std::optional<std::string> ModuleRun::CheckStoresAndSettings() {
 std::optional<std::string> ModuleRun::OpenStoresAndWriteHostKeys() {
   namespace Keys = PreferenceKeys;
   std::string error;
-  if (!dumpTarget.Open(options.dump, &error)) return error;
   std::shared_ptr<platform::PreferenceStore> preferences =
       platform::PreferenceStore::Open(options.dataDir, &error);
   if (!preferences) return error;
 
-  // The host's side of the contract: the keys it writes before starting the module.
-  if (sceneId) preferences->SetInt(Keys::SceneId, *sceneId);
+  // The host's side of the contract: the keys it writes before starting the module. A run on
+  // keys it could not write would be the previous user's, in the previous experience.
   const bool anyUser = options.userName || options.email || options.userId;
-  preferences->SetString(Keys::UserName, anyUser ? options.userName.value_or("") : DemoUserName);
-  preferences->SetString(Keys::Email, anyUser ? options.email.value_or("") : DemoEmail);
-  preferences->SetString(Keys::UserId, anyUser ? options.userId.value_or("") : DemoUserId);
-  if (options.configUrl) preferences->SetString(Keys::ConfigUrl, *options.configUrl);
-  // The embedded server's port changes from run to run, so its bundles' base is written anew.
-  if (embedded) preferences->SetString(Keys::FacePaintUrl, embedded->BundlesUrl());
+  const bool written = preferences->WriteTogether(
+      [&](platform::PreferenceStore& keys) {
+        return (!sceneId || keys.SetInt(Keys::SceneId, *sceneId)) &&
+               keys.SetString(Keys::UserName,
+                              anyUser ? options.userName.value_or("") : DemoUserName) &&
+               keys.SetString(Keys::Email, anyUser ? options.email.value_or("") : DemoEmail) &&
+               keys.SetString(Keys::UserId, anyUser ? options.userId.value_or("") : DemoUserId) &&
+               (!options.configUrl || keys.SetString(Keys::ConfigUrl, *options.configUrl)) &&
+               // The embedded server's port can change from run to run, so its bundles' base is
+               // written anew.
+               (!embedded || keys.SetString(Keys::FacePaintUrl, embedded->BundlesUrl()));
+      },
+      &error);
+  if (!written) {
+    return "cannot write the host's keys to " +
+           (options.dataDir / platform::PreferenceStore::FileName).string() + ": " + error;
+  }
   if (!module->Start(settings, std::move(preferences), &error)) return error;
   return std::nullopt;
+}
+
+void ModuleRun::Abandon() {
+  if (!made) return;
+  // The files are closed before they go.
+  player.reset();
+  module.reset();
+  embedded.reset();
+  made->Remove();
 }
 
 void ModuleRun::RunFrames() {
@@ -304,11 +337,10 @@ void ModuleRun::RunFrames() {
       windowClosed = true;
       return false;
     }
+    // Without --seconds a script ends the run, in a window as headless.
     if (scriptRunning) {
       scriptRunning = player->BeforeFrame(runtime);
-      if (!scriptRunning && !options.seconds && !frontEnd->Windowed()) return false;
-    } else if (!options.seconds && player && !frontEnd->Windowed()) {
-      return false;
+      if (!scriptRunning && !options.seconds) return false;
     }
     if (screenshotDue && runSeconds() >= *shotAt) {
       frontEnd->TakeScreenshot(*options.screenshot);
@@ -317,6 +349,18 @@ void ModuleRun::RunFrames() {
     if (!frontEnd->RunFrame()) return false;
     return !(endAfterPicture && !screenshotDue);
   });
+  frontEnd->TakeMissedPictures();
+  if (player) {
+    for (const auto& [file, line] : player->ScreenshotsNotReached()) {
+      frontEnd->PictureNotTaken(file, "the run ended before script line " + std::to_string(line));
+    }
+  }
+  if (screenshotDue) {
+    char when[96];
+    std::snprintf(when, sizeof when, "the run ended after %.1f s, before --at %g", runSeconds(),
+                  *shotAt);
+    frontEnd->PictureNotTaken(*options.screenshot, when);
+  }
   // Without a time, the picture shows the end of the run.
   if (options.screenshot && !shotAt) frontEnd->ScreenshotNow(*options.screenshot);
 }
@@ -324,6 +368,8 @@ void ModuleRun::RunFrames() {
 int ModuleRun::Finish() {
   platform::Runtime& runtime = module->Runtime();
   if (options.dump) dumpTarget.WriteLine(dump.Write(runtime));
+  std::string dumpError;
+  const bool dumped = dumpTarget.Finish(&dumpError);
   if (options.verbose) frontEnd->LogFrameTimes();
   const bool picturesFailed = frontEnd->PicturesFailed();
   const std::string summary = runtime.GetContext().Get<platform::ProcessStateRegistry>().Summary();
@@ -341,6 +387,10 @@ int ModuleRun::Finish() {
     std::cerr << "touchline: " << scriptError << '\n';
     return 1;
   }
+  if (!dumped) {
+    std::cerr << "touchline: " << dumpError << '\n';
+    return 1;
+  }
   if (interrupted) return InterruptedExit;
   if (picturesFailed) return 1;
   programLog.Info(windowClosed ? "the window was closed"
@@ -356,7 +406,10 @@ int RunModule(const RunOptions& options) {
   for (auto phase :
        {&ModuleRun::ReadSettings, &ModuleRun::OpenModule, &ModuleRun::CheckStoresAndSettings,
         &ModuleRun::StartEmbeddedServer, &ModuleRun::OpenStoresAndWriteHostKeys}) {
-    if (const auto failure = (run.*phase)()) return StartFailure(*failure);
+    if (const auto failure = (run.*phase)()) {
+      run.Abandon();
+      return StartFailure(*failure);
+    }
   }
   run.RunFrames();
   return run.Finish();

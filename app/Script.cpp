@@ -203,19 +203,26 @@ bool ScriptPlayer::BeforeFrame(platform::Runtime& runtime) {
     if (++dragStep == current->steps) current = nullptr;
     return true;
   }
-  // Commands that take no frame of their own run together, up to one that does.
+  // Dumps take no frame of their own: they run together with what follows, up to a line that
+  // does. A screenshot's frame is the next one drawn, so nothing after it goes into that frame.
   while (next < commands.size()) {
     const ScriptCommand& command = commands[next++];
     if (!Begin(command, runtime)) return false;
-    if (current) return true;
-    if (command.kind != ScriptCommand::Kind::Dump &&
-        command.kind != ScriptCommand::Kind::Screenshot) {
-      return true;
-    }
+    if (current || command.kind != ScriptCommand::Kind::Dump) return true;
   }
   // The run may go on after its script: the log is watched no longer.
   logged.reset();
   return false;
+}
+
+std::vector<std::pair<std::string, int>> ScriptPlayer::ScreenshotsNotReached() const {
+  std::vector<std::pair<std::string, int>> files;
+  for (std::size_t i = next; i < commands.size(); ++i) {
+    if (commands[i].kind == ScriptCommand::Kind::Screenshot) {
+      files.emplace_back(commands[i].objectName, commands[i].line);
+    }
+  }
+  return files;
 }
 
 bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtime) {
@@ -270,7 +277,7 @@ bool ScriptPlayer::Begin(const ScriptCommand& command, platform::Runtime& runtim
       if (dump) dump();
       return true;
     case ScriptCommand::Kind::Screenshot:
-      // Taken as the next frame is drawn.
+      // Taken as this frame is drawn, with the effects of every line before it and none after.
       if (screenshot) screenshot(command.objectName);
       return true;
     case ScriptCommand::Kind::PlaneAdd:

@@ -78,6 +78,8 @@ class ScriptPlayer {
   bool BeforeFrame(platform::Runtime& runtime);
   // Set when a command could not be carried out (it names the line).
   const std::string& Error() const { return error; }
+  // The screenshot lines the run ended before: their files, each with its line.
+  std::vector<std::pair<std::string, int>> ScreenshotsNotReached() const;
 
  private:
   bool Begin(const ScriptCommand& command, platform::Runtime& runtime);

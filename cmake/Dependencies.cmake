@@ -28,6 +28,7 @@ endif()
 # The front end: window, GL (through the vendor-neutral library), headless EGL, text, SVG art.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 REQUIRED)
+find_package(ALSA REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

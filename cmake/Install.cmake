@@ -34,6 +34,7 @@ set(TOUCHLINE_PACKAGE_FINDS
     "Freetype::Freetype|find_dependency(Freetype)"
     "Fontconfig::Fontconfig|find_dependency(Fontconfig)"
     "SDL2::SDL2|find_dependency(SDL2)"
+    "ALSA::ALSA|find_dependency(ALSA)"
     "PkgConfig::SPNG|touchline_find_pkg_config(SPNG spng)"
     "PkgConfig::HARFBUZZ|touchline_find_pkg_config(HARFBUZZ harfbuzz)"
     "PkgConfig::LIBPQ|touchline_find_pkg_config(LIBPQ libpq)"

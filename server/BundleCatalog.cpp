@@ -6,41 +6,62 @@
 #include "platform/bundles/BundleArchiveWriter.h"
 #include "platform/bundles/BundleHash.h"
 #include "platform/render/PngCodec.h"
-#include "server/Painter.h"
+#include "server/ArtPalette.h"
+#include "server/SvgDrawing.h"
+#include "server/SvgNumber.h"
 
 namespace touchline::server {
 namespace {
 
-using platform::Texture2D;
+namespace colour = palette;
 
-constexpr Color32 Navy{0x0b, 0x1f, 0x3a, 0xff};
-constexpr Color32 DeepNavy{0x07, 0x14, 0x26, 0xff};
-constexpr Color32 Gold{0xf2, 0xb7, 0x05, 0xff};
-constexpr Color32 White{0xff, 0xff, 0xff, 0xff};
+// A fan with the club's stripes painted on a cheek, the experience's name and the screen shape
+// the picture is made for.
+Picture Splash(int width, int height, std::string_view shape) {
+  SvgDrawing svg(width, height);
+  svg.Rect(0, 0, width, height, 0,
+           Fill(svg.LinearGradient(0, 0, 0, height, {{0, colour::Navy}, {1, colour::DeepNavy}})));
+  const double cx = width / 2.0, cy = height * 0.36, r = std::min(width, height) * 0.24;
+  svg.Circle(
+      cx, cy, r * 1.35,
+      Fill(svg.RadialGradient(cx, cy, r * 1.35, {{0, colour::Sky, 0.7}, {1, colour::Sky, 0}})));
+  svg.Circle(cx, cy, r, Fill("#E8B894"));
+  svg.Path(PathData()
+               .MoveTo(cx - r * 0.98, cy - r * 0.2)
+               .ArcTo(r, r, false, true, cx + r * 0.98, cy - r * 0.2)
+               .CurveTo(cx + r * 0.7, cy - r * 0.62, cx - r * 0.7, cy - r * 0.62, cx - r * 0.98,
+                        cy - r * 0.2)
+               .Close(),
+           Fill("#3A2618"));
+  svg.Ellipse(cx - r * 0.36, cy - r * 0.12, r * 0.08, r * 0.1, Fill(colour::DeepNavy));
+  svg.Ellipse(cx + r * 0.36, cy - r * 0.12, r * 0.08, r * 0.1, Fill(colour::DeepNavy));
+  svg.Path(PathData()
+               .MoveTo(cx - r * 0.32, cy + r * 0.34)
+               .QuadTo(cx, cy + r * 0.6, cx + r * 0.32, cy + r * 0.34),
+           Stroke("#6B3328", r * 0.07));
+  // The paint: gold, navy and gold bands across each cheek, below the eyes.
+  for (double side : {-1.0, 1.0}) {
+    const double x = cx + side * r * 0.58, y = cy + r * 0.12;
+    svg.BeginGroup("transform=\"rotate(" + SvgNumber(side * 10) + " " + SvgNumber(x) + " " +
+                   SvgNumber(y) + ")\"");
+    int stripe = -1;
+    for (std::string_view paint : {colour::Gold, colour::Navy, colour::Gold}) {
+      svg.Rect(x - r * 0.2, y + stripe++ * r * 0.11 - r * 0.045, r * 0.4, r * 0.09, r * 0.04,
+               Fill(paint));
+    }
+    svg.EndGroup();
+  }
 
-// A fan's painted cheek: club stripes on a navy ground, the experience's name and the screen
-// shape the picture is made for.
-Texture2D Splash(int width, int height, std::string_view shape) {
-  Texture2D texture(width, height);
-  Painter painter(texture);
-  painter.VerticalGradient(0, height, Navy, DeepNavy);
-  const int ring = std::min(width, height) / 10;
-  painter.FillCircle(width / 2, height / 4, ring, Gold);
-  painter.FillCircle(width / 2, height / 4, ring * 4 / 5, Navy);
-  const int stripe = height / 20;
-  const int middle = height * 11 / 25;
-  painter.FillRect(0, middle - 2 * stripe, width, stripe, Gold);
-  painter.FillRect(0, middle - stripe / 2, width, stripe, White);
-  painter.FillRect(0, middle + stripe, width, stripe, Gold);
-  const int title = Painter::FitScale("FACE PAINT", width * 8 / 10, 12);
-  const int titleTop = height * 3 / 5;
-  painter.DrawText("FACE PAINT", width / 2, titleTop, title, White);
-  painter.DrawText(shape, width / 2, titleTop + 11 * title, std::max(1, title / 2), Gold);
-  return texture;
+  const TextStyle title =
+      SvgDrawing::Fitted("FACE PAINT", {Weight::Bold, width * 0.12, 0.06}, width * 0.8);
+  svg.CentredText("FACE PAINT", title, cx, height * 0.66, Fill(colour::White));
+  svg.CentredText(shape, {Weight::Regular, title.size * 0.45, 0.1}, cx, height * 0.72,
+                  Fill(colour::Gold));
+  return svg.Render();
 }
 
-std::string Png(const Texture2D& texture) {
-  const std::vector<std::uint8_t> bytes = platform::EncodePng(texture);
+std::string Png(const Picture& picture) {
+  const std::vector<std::uint8_t> bytes = platform::EncodePng(*picture);
   return {bytes.begin(), bytes.end()};
 }
 

@@ -85,7 +85,8 @@ std::string MatchConfigDocument(const ServerUrls& urls, const std::string& cache
 }
 
 std::string PortalConfigDocument(const ServerUrls& urls, const std::string& cacheTag) {
-  std::string sponsor = urls.File("img/sponsor.png");
+  // The portal shows its sponsor in a flatter box than the match game's header.
+  std::string sponsor = urls.File("img/portal/sponsor.png");
   Json hotspots = Json::array(
       {Hotspot(PortalHotspotSpots[0].u, PortalHotspotSpots[0].v, "image",
                urls.File("img/portal/hotspots/1.png"), urls.File("pages/club.html"), ""),

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/Texture2D.h"
 #include "server/Scenario.h"
+#include "server/SvgDrawing.h"
 
 namespace touchline::server {
 
@@ -23,22 +23,25 @@ struct DeviceClass {
 const std::vector<DeviceClass>& DeviceClasses();
 
 // Every picture the server offers, by path below the file base ("img/..."). The list is fixed
-// when the scenario is loaded; each PNG is drawn on its first request and kept. Pictures are
-// drawn side by side: a request waits only for the picture it asked for.
+// when the scenario is loaded; each PNG is drawn on its first request and kept, the same bytes
+// for the same request on every run. Pictures are drawn side by side: a request waits only for
+// the picture it asked for.
 class PictureCatalog {
  public:
   explicit PictureCatalog(const std::vector<ScenarioTarget>& targets);
 
   // nullptr for a path that is not in the catalogue.
   std::shared_ptr<const std::vector<std::uint8_t>> Find(const std::string& path);
+  // Every path, in order.
+  std::vector<std::string> Paths() const;
 
  private:
   struct Entry {
-    std::function<platform::Texture2D()> draw;
+    std::function<Picture()> draw;
     std::once_flag drawn;
     std::shared_ptr<const std::vector<std::uint8_t>> png;
   };
-  void Add(std::string path, std::function<platform::Texture2D()> draw);
+  void Add(std::string path, std::function<Picture()> draw);
 
   // Filled by the constructor only, so lookups need no lock.
   std::map<std::string, Entry> entries;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/render/Texture2D.h"
+#include "server/SvgDrawing.h"
 
 namespace touchline::server {
 
@@ -19,7 +19,21 @@ inline constexpr std::array<DomeSpot, 3> PortalHotspotSpots{
 // The portal's onboarding pictures, drawn for a screen of width x height: a welcome with the
 // door of the portal, and the three steps of the experience. The top tenth stays plain for the
 // module's header and the bottom eighth for its Next button.
-platform::Texture2D PortalSplash(int width, int height);
-platform::Texture2D PortalInstructions(int width, int height);
+Picture PortalSplash(int width, int height);
+Picture PortalInstructions(int width, int height);
+
+// The portal's title for its header bar, on a transparent banner.
+Picture PortalHeadline(int width, int height);
+// The big buttons over the camera view: open the portal, take a photo; and the tour's.
+enum class PortalButton { Generate, Capture, BookATour };
+Picture PortalButtonPicture(PortalButton button, int width, int height);
+// The door that stands open beside the portal: boards in two columns of three panels and a
+// brass handle, where the module's door mesh puts its bevels and its shine.
+Picture PortalDoor();
+// The 360° sky of the dome, equirectangular (the top row straight up, the middle row the
+// horizon), with the hotspots marked.
+Picture PortalSky(int width, int height);
+// The picture a picture hotspot opens (the club's story, the stadium).
+Picture HotspotPicture(int hotspot);
 
 }  // namespace touchline::server

@@ -9,14 +9,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/storage/NewEntries.h"
 #include "server/AdminRoutes.h"
 #include "server/ArrivalServer.h"
 #include "server/BundleRoutes.h"
 #include "server/FileRoutes.h"
 #include "server/GameRoutes.h"
+#include "server/KeptPort.h"
 #include "server/Router.h"
 #include "server/ScenarioGenerator.h"
 #include "server/SeasonRoutes.h"
+#include "server/TextOutlines.h"
 
 namespace touchline::server {
 namespace {
@@ -142,8 +145,14 @@ bool ReferenceServer::Bind(std::string* error) {
     httplib::default_socket_options(socket);
     boundSocket = socket;
   });
-  port = options.port == 0 ? http->bind_to_any_port(options.host)
-                           : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+  std::optional<int> kept =
+      options.reusePort && options.port == 0 ? ReadKeptPort(options.dataDir) : std::nullopt;
+  if (kept && (!PortIsFree(options.host, *kept) || !http->bind_to_port(options.host, *kept))) {
+    kept.reset();
+  }
+  port = kept                ? *kept
+         : options.port == 0 ? http->bind_to_any_port(options.host)
+                             : (http->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) {
     boundSocket = -1;  // the library has closed it again
     *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
@@ -157,6 +166,18 @@ bool ReferenceServer::Bind(std::string* error) {
 }
 
 bool ReferenceServer::MakeData(std::string* error) {
+  // A start that fails half-way (a full disk) takes out what it made, so the next one can
+  // start afresh.
+  const platform::NewEntries made(options.dataDir);
+  if (MakeFiles(error)) return true;
+  demo.reset();
+  feeds.reset();
+  store.reset();
+  made.Remove();
+  return false;
+}
+
+bool ReferenceServer::MakeFiles(std::string* error) {
   std::error_code failure;
   if (std::filesystem::create_directories(options.dataDir, failure)) {
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, failure);
@@ -174,6 +195,10 @@ bool ReferenceServer::MakeData(std::string* error) {
       options.adminToken ? options.adminToken : LoadOrCreateAdminToken(options.dataDir, error);
   if (!token) return false;
   adminToken = std::move(*token);
+  if (options.reusePort && ReadKeptPort(options.dataDir) != port &&
+      !KeepPort(options.dataDir, port, error)) {
+    return false;
+  }
   try {
     store = std::make_unique<Store>(DatabaseUrl(options));
     feeds = std::make_unique<FeedCache>(*store);
@@ -189,6 +214,10 @@ bool ReferenceServer::MakeData(std::string* error) {
       return false;
     }
     pictures = std::make_unique<PictureCatalog>(scenario.targets);
+    if (const TextOutlines& words = TextOutlines::Get(); !words.Available()) {
+      log.Warning("[ReferenceServer] the pictures are drawn without their words: " +
+                  words.Problem());
+    }
     clips = std::make_unique<ClipCatalog>();
     if (options.liveDemo) {
       // On a shared database one instance plays it; the others would move the match as well.

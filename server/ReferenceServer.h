@@ -78,8 +78,10 @@ class ReferenceServer {
   explicit ReferenceServer(const ServerOptions& options);
   // Takes the port; writes nothing.
   bool Bind(std::string* error);
-  // The data folder: secrets, admin token, store and the scenario.
+  // The data folder: secrets, admin token, the kept port, store and the scenario; on failure
+  // the folder is left as it was.
   bool MakeData(std::string* error);
+  bool MakeFiles(std::string* error);
   // Routes, then the listener.
   bool Serve(std::string* error);
   void LogRequest(const httplib::Request& request, int status);

@@ -1,15 +1,14 @@
 #include "server/Secrets.h"
 
-#include <fcntl.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/storage/DurableFile.h"
 
 namespace touchline::server {
 namespace {
@@ -33,20 +32,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-// O_EXCL so that two servers starting on one folder never overwrite each other's secrets.
+// Whole or not at all, so a full disk leaves no empty file behind, and never over a file of the
+// same name, so two servers starting on one folder never overwrite each other's secrets.
 bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& content,
                     std::string* error) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    *error = "cannot create " + file.string();
-    return false;
-  }
-  bool ok = ::fchmod(fd, 0600) == 0 &&
-            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-            ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok) *error = "cannot write " + file.string();
-  return ok;
+  return platform::WriteFileDurably(file, content, 0600, platform::WhenPresent::Keep, error);
 }
 
 constexpr std::size_t ShortestAdminToken = 16;

@@ -20,6 +20,9 @@ namespace touchline::server {
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0 picks a free port
+  // With port 0: take the port of the last start kept in the data folder while it is free, and
+  // keep the port taken for the next.
+  bool reusePort = false;
   std::filesystem::path dataDir;
   // "sqlite:PATH" or "postgresql://…"; empty for the SQLite file in the data folder.
   std::string database;

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
 
   touchline::platform::Log log;
   log.AddSink([](touchline::platform::Log::Level level, std::string_view message) {
-    std::cerr << touchline::platform::Log::LevelName(level) << ": " << message << '\n';
+    std::cerr << touchline::platform::Log::PrintedLines(level, message);
   });
   options.log = &log;
 

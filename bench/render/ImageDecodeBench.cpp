@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,45 +132,5 @@ void BM_DecodeJpeg_Touchline(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeJpeg_Touchline);
 
-// Prints each run as usual and keeps its time, so the comparison can be stated at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // With repetitions, the median stands for the benchmark; otherwise its only run.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) {
-        // Rendering is timed by the clock on the wall: the GPU's work is on other threads.
-        const bool wall = run.run_name.function_name.starts_with("BM_Render");
-        seconds[run.run_name.function_name] =
-            wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 }  // namespace touchline::platform
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  touchline::platform::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.seconds.find("BM_DecodePng_Touchline");
-  const auto peer = reporter.seconds.find("BM_DecodePng_Libpng");
-  if (ours != reporter.seconds.end() && peer != reporter.seconds.end() && ours->second > 0) {
-    std::printf("PNG decode speed, touchline / libpng: %.2fx (goal >= 1.00x)\n",
-                peer->second / ours->second);
-  }
-  const auto frame = reporter.seconds.find("BM_RenderFrame");
-  const auto floor = reporter.seconds.find("BM_RenderFloor");
-  if (frame != reporter.seconds.end() && floor != reporter.seconds.end() && floor->second > 0) {
-    std::printf("render frame / floor: %.2fx (goal <= 3.00x)\n", frame->second / floor->second);
-  }
-  benchmark::Shutdown();
-  return 0;
-}

@@ -63,52 +63,78 @@ struct Headless {
   Headless() { context = tp::HeadlessContext::Create(Width, Height, &error); }
 };
 
-void BM_RenderFrame(benchmark::State& state) {
+// The launch scene with the forty rows over it, drawn as a window draws: every frame that
+// changes what shows.
+struct LaunchSceneWithRows {
   Headless gl;
-  if (!gl.context) return state.SkipWithError(gl.error.c_str());
   tp::VirtualClock clock;
-  tp::Runtime runtime(clock);
-  runtime.GetScreen() = {Width, Height};
-  runtime.GetContext().Get<touchline::Settings>().routes = touchline::Settings::StandardRoutes();
-  touchline::scenes::RegisterModuleScenes(runtime);
-  runtime.LoadSceneNow(touchline::scenes::Launch);
-  auto picture = std::make_shared<tp::Texture2D>(128, 128);
-  for (int y = 0; y < 128; ++y) {
-    for (int x = 0; x < 128; ++x) {
-      picture->SetPixel(
-          x, y, {static_cast<std::uint8_t>(x * 2), 90, static_cast<std::uint8_t>(y * 2), 255});
-    }
-  }
-  BuildRows(runtime, picture);
+  tp::Runtime runtime{clock};
+  tp::RenderSystem* render = nullptr;
   std::string error;
-  const auto fonts = tp::FindFontFiles({}, &error);
-  auto& render = runtime.GetSystem<tp::RenderSystem>();
-  if (!fonts || !render.Attach(*gl.context, *fonts, true, &error)) {
-    return state.SkipWithError(error.c_str());
+
+  // False (with `error`) when there is no GL or no fonts.
+  bool Open() {
+    if (!gl.context) {
+      error = gl.error;
+      return false;
+    }
+    runtime.GetScreen() = {Width, Height};
+    runtime.GetContext().Get<touchline::Settings>().routes = touchline::Settings::StandardRoutes();
+    touchline::scenes::RegisterModuleScenes(runtime);
+    runtime.LoadSceneNow(touchline::scenes::Launch);
+    auto picture = std::make_shared<tp::Texture2D>(128, 128);
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 128; ++x) {
+        picture->SetPixel(
+            x, y, {static_cast<std::uint8_t>(x * 2), 90, static_cast<std::uint8_t>(y * 2), 255});
+      }
+    }
+    BuildRows(runtime, picture);
+    const auto fonts = tp::FindFontFiles({}, &error);
+    render = &runtime.GetSystem<tp::RenderSystem>();
+    if (!fonts || !render->Attach(*gl.context, *fonts, true, &error)) return false;
+    // Warm up: uploads, glyphs in the atlas, layouts cached, buffers at their sizes.
+    for (int i = 0; i < 10; ++i) Frame();
+    Renderer().Device().Finish();
+    return true;
   }
-  tp::Renderer& renderer = *render.GetRenderer();
-  // Warm up: uploads, glyphs in the atlas, layouts cached, buffers at their sizes.
-  for (int i = 0; i < 10; ++i) {
+  ~LaunchSceneWithRows() {
+    if (render) render->Detach();
+  }
+  tp::Renderer& Renderer() { return *render->GetRenderer(); }
+  void Frame() {
     clock.Advance(1.0 / 60.0);
     runtime.RunFrame();
   }
-  renderer.Device().Finish();
-  const std::size_t before = touchline::bench::AllocationCount();
-  for (auto _ : state) {
-    clock.Advance(1.0 / 60.0);
-    runtime.RunFrame();
-    renderer.Device().Finish();
-  }
-  const std::size_t allocations = touchline::bench::AllocationCount() - before;
+};
+
+void Report(benchmark::State& state, tp::Renderer& renderer, std::size_t allocations) {
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
   state.counters["draw_calls"] = renderer.Stats().drawCalls;
   state.counters["quads"] = renderer.Stats().quads;
-  render.Detach();
+}
+
+// Every frame changes one colour, so every frame is drawn whole.
+void BM_RenderFrame(benchmark::State& state) {
+  LaunchSceneWithRows scene;
+  if (!scene.Open()) return state.SkipWithError(scene.error.c_str());
+  tp::Object* crest = scene.runtime.FindObject("Crest");
+  auto* image = crest ? crest->GetComponent<tp::Image>() : nullptr;
+  if (image == nullptr) return state.SkipWithError("the launch scene has no crest");
+  const std::size_t before = touchline::bench::AllocationCount();
+  bool flip = false;
+  for (auto _ : state) {
+    image->SetColor({1, 1, 1, (flip = !flip) ? 0.99f : 1.0f});
+    scene.Frame();
+    scene.Renderer().Device().Finish();
+  }
+  Report(state, scene.Renderer(), touchline::bench::AllocationCount() - before);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
-// The floor: clear the same framebuffer and draw one full-screen textured quad.
+// The floor, run next to the frame so both meet the same load: clear the same framebuffer and draw
+// one full-screen textured quad.
 void BM_RenderFloor(benchmark::State& state) {
   Headless gl;
   if (!gl.context) return state.SkipWithError(gl.error.c_str());
@@ -120,7 +146,7 @@ void BM_RenderFloor(benchmark::State& state) {
   for (auto& byte : picture->Pixels()) byte = 200;
   const unsigned texture = textures->Get(picture);
   const auto corner = [](float x, float y, float u, float v) {
-    return tp::QuadVertex{x, y, u, v, 255, 255, 255, 255, 0, 0, 0, 0};
+    return tp::QuadVertex{x, y, u, v, 255, 255, 255, 255, 0, 0, 0, 0, 1, {}};
   };
   const tp::QuadVertex quad[4] = {corner(0, 0, 0, 1), corner(0, Height, 0, 0),
                                   corner(Width, Height, 1, 0), corner(Width, 0, 1, 1)};
@@ -138,5 +164,20 @@ void BM_RenderFloor(benchmark::State& state) {
   device.reset();
 }
 BENCHMARK(BM_RenderFloor)->Unit(benchmark::kMillisecond);
+
+// Nothing changes: the window keeps the last picture up.
+void BM_StillFrame(benchmark::State& state) {
+  LaunchSceneWithRows scene;
+  if (!scene.Open()) return state.SkipWithError(scene.error.c_str());
+  const std::uint64_t drawn = scene.render->FramesDrawn();
+  const std::size_t before = touchline::bench::AllocationCount();
+  for (auto _ : state) {
+    scene.Frame();
+    scene.Renderer().Device().Finish();
+  }
+  Report(state, scene.Renderer(), touchline::bench::AllocationCount() - before);
+  state.counters["frames_drawn"] = static_cast<double>(scene.render->FramesDrawn() - drawn);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

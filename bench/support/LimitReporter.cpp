@@ -6,7 +6,7 @@ namespace touchline::bench {
 namespace {
 
 void PrintVerdict(const std::string& what, double value, double goal) {
-  std::printf("%s = %.2f (goal <= %.1f: %s)\n", what.c_str(), value, goal,
+  std::printf("%s = %.3g (goal <= %g: %s)\n", what.c_str(), value, goal,
               value <= goal ? "met" : "MISSED");
 }
 

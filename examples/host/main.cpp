@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   options.dataFolder = dataDir;
   options.log = [&errors](tl::platform::Log::Level level, std::string_view message) {
     if (level == tl::platform::Log::Level::Error) ++errors;
-    std::cerr << tl::platform::Log::LevelName(level) << ": " << message << '\n';
+    std::cerr << tl::platform::Log::PrintedLines(level, message);
   };
   options.onQuit = [] { std::cout << "the module quit back to the host\n"; };
   auto module = tl::Module::Open(std::move(options), &error);

@@ -19,6 +19,7 @@
 #include "server/Documents.h"
 #include "server/ScenarioGenerator.h"
 #include "server/Standings.h"
+#include "tests/media/ClipFixtures.h"
 #include "tests/render/ImageFixtures.h"
 
 namespace {
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 using touchline::platform::testing::PatternTexture;
 using touchline::platform::testing::RawJpeg;
 using touchline::platform::testing::RawPng;
+using touchline::platform::testing::SetJpegSize;
+using touchline::platform::testing::SetPngSize;
+using touchline::testing::WithSoundTimesJumping;
 
 constexpr std::int64_t SeasonNow = 1'750'000'000;
 
@@ -105,6 +109,12 @@ void WritePngs(Corpus& corpus) {
   // And what the program itself writes.
   corpus.Write("encoded-rgba.png", touchline::platform::EncodePng(PatternTexture(9, 6)));
   corpus.Write("encoded-rgb.png", touchline::platform::EncodePng(PatternTexture(9, 6), false));
+  // Small files whose headers announce far more than they hold, as a hostile host serves them.
+  for (const std::uint32_t side : {4096u, 65535u, 0x7fffffffu}) {
+    std::vector<std::uint8_t> announced = touchline::platform::EncodePng(PatternTexture(9, 6));
+    SetPngSize(announced, side, side);
+    corpus.Write("announces-" + std::to_string(side) + ".png", announced);
+  }
 }
 
 void WriteJpegs(Corpus& corpus) {
@@ -128,6 +138,14 @@ void WriteJpegs(Corpus& corpus) {
     }
     corpus.Write(std::string(kind.name) + ".jpg",
                  RawJpeg(Width, Height, kind.components, samples, kind.progressive, kind.quality));
+    // The same file announcing 4096 x 4096 and 65535 x 65535 in its frame header.
+    for (const std::uint16_t side : {std::uint16_t{4096}, std::uint16_t{65535}}) {
+      std::vector<std::uint8_t> announced =
+          RawJpeg(Width, Height, kind.components, samples, kind.progressive, kind.quality);
+      SetJpegSize(announced, side, side);
+      corpus.Write(std::string(kind.name) + "-announces-" + std::to_string(side) + ".jpg",
+                   announced);
+    }
   }
 }
 
@@ -235,6 +253,12 @@ void WriteClips(Corpus& corpus) {
     const auto bytes = touchline::platform::EncodeClip(recipe, &error);
     if (bytes.empty()) throw std::runtime_error(error);
     corpus.Write(clip.name, bytes);
+    // A hostile server's variants: sound whose time stamps leap by hours, or by decades.
+    if (clip.sound) {
+      const std::string name(clip.name);
+      corpus.Write("leaps-" + name, WithSoundTimesJumping(bytes, 1u << 31, std::nullopt));
+      corpus.Write("leaps-one-tick-a-second-" + name, WithSoundTimesJumping(bytes, 1u << 31, 1));
+    }
   }
 }
 

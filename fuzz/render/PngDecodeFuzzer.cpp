@@ -1,5 +1,5 @@
-// Arbitrary bytes through the PNG decoder; whatever decodes must survive a round trip through
-// the encoder unchanged.
+// Arbitrary bytes through the PNG header reader and decoder; whatever decodes has the size its
+// header announced and survives a round trip through the encoder unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,7 @@
 using touchline::platform::DecodePng;
 using touchline::platform::EncodePng;
 using touchline::platform::ImageLimits;
+using touchline::platform::ReadPngSize;
 
 namespace {
 
@@ -46,8 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Odd-sized inputs keep their CRCs as they are, so broken CRCs stay covered too.
   std::vector<std::uint8_t> png(data, data + size);
   if (size % 2 == 0) FixChunkCrcs(png);
+  const auto announced = ReadPngSize(png);
   auto texture = DecodePng(png, limits);
   if (!texture) return 0;
+  if (!announced || announced->width != texture->Width() ||
+      announced->height != texture->Height()) {
+    std::abort();
+  }
   auto again = DecodePng(EncodePng(*texture), limits);
   if (!again || again->Width() != texture->Width() || again->Height() != texture->Height() ||
       std::memcmp(again->Pixels().data(), texture->Pixels().data(), texture->Pixels().size()) !=

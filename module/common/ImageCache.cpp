@@ -11,6 +11,13 @@ std::string ImageCache::KeyFor(std::string_view url) {
   return key;
 }
 
+bool ImageCache::Save(platform::SaveStore& saves, std::string_view url,
+                      std::span<const std::uint8_t> bytes, std::int64_t maxBytes) {
+  if (!saves.SaveBytes(KeyFor(url), bytes)) return false;
+  saves.TrimFolder(Folder, static_cast<std::uint64_t>(maxBytes > 0 ? maxBytes : DefaultMaxBytes));
+  return true;
+}
+
 ImageCache::Validation ImageCache::Validate(platform::SaveStore& saves, bool useCache,
                                             std::string_view tag) {
   if (!useCache) {

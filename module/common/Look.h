@@ -6,6 +6,9 @@ namespace touchline::Look {
 
 // One look for every screen, sized for the 1080 x 1920 reference canvas.
 
+constexpr float CanvasWidth = 1080;
+constexpr float CanvasHeight = 1920;
+
 constexpr platform::Color Hex(unsigned rgb, float alpha = 1) {
   return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
           static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,

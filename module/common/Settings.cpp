@@ -68,8 +68,14 @@ std::vector<std::string> Settings::Problems() const {
 
 std::vector<std::string> Settings::ProblemsBesidesSecrets() const {
   std::vector<std::string> problems;
-  if (httpInFlightBytes < 0) problems.push_back("httpInFlightBytes must not be negative");
-  if (httpMaxImageBytes < 0) problems.push_back("httpMaxImageBytes must not be negative");
+  for (const auto& [value, name] : {std::pair{httpInFlightBytes, "httpInFlightBytes"},
+                                    std::pair{httpMaxImageBytes, "httpMaxImageBytes"},
+                                    std::pair{pictureMemoryBytes, "pictureMemoryBytes"},
+                                    std::pair{videoAheadBytes, "videoAheadBytes"},
+                                    std::pair{mediaCacheBytes, "mediaCacheBytes"},
+                                    std::pair{pictureCacheBytes, "pictureCacheBytes"}}) {
+    if (value < 0) problems.push_back(std::string(name) + " must not be negative");
+  }
   for (const SceneRoute& route : routes) {
     if (route.sceneIndex < 0) {
       problems.push_back("route '" + route.name + "' has no sceneIndex");

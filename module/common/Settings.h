@@ -37,23 +37,30 @@ struct Settings {
   static constexpr const char* GameSecretVariable = "TOUCHLINE_GAME_SECRET";
   static constexpr const char* SeasonSecretVariable = "TOUCHLINE_SEASON_SECRET";
 
-  std::string gameServerUrl;           // prediction game server base
-  std::string seasonServerUrl;         // soccer and season server base
-  std::string configUrl;               // default of config_url
-  std::string portalConfigUrl;         // default of lumo_config
-  std::string portalAmbienceUrl;       // the portal world's background sound
-  std::string targetsFeedUrl;          // targets feed until the configuration names one
-  std::string goalOfTheSeasonFeedUrl;  // goal-of-the-season feed
-  std::string loadingPlaceholderUrl;   // stands in for an absent image URL
-  std::string headshotPlaceholderUrl;  // a player card's headshot when the feed names none
-  std::string multipleWinnersIconUrl;  // icon of a match with several winners
-  std::string logoPrefix;              // team logos: prefix + code in lower case + "_dark.png"
-  std::string sponsorLinkUrl;          // opened by a tap on the instruction screen's sponsor
-  std::string seasonBackgroundUrl;     // the season vote's background picture
-  std::string seasonInstructionsUrl;   // the season vote's instruction picture
-  std::string caBundle;                // CA certificates for HTTPS; empty: the system's
-  std::int64_t httpInFlightBytes = 0;  // what downloads in flight may hold; 0: the built-in
-  std::int64_t httpMaxImageBytes = 0;  // the cap of one picture's body; 0: the built-in
+  std::string gameServerUrl;            // prediction game server base
+  std::string seasonServerUrl;          // soccer and season server base
+  std::string configUrl;                // default of config_url
+  std::string portalConfigUrl;          // default of lumo_config
+  std::string portalAmbienceUrl;        // the portal world's background sound
+  std::string targetsFeedUrl;           // targets feed until the configuration names one
+  std::string goalOfTheSeasonFeedUrl;   // goal-of-the-season feed
+  std::string loadingPlaceholderUrl;    // stands in for an absent image URL
+  std::string headshotPlaceholderUrl;   // a player card's headshot when the feed names none
+  std::string multipleWinnersIconUrl;   // icon of a match with several winners
+  std::string logoPrefix;               // team logos: prefix + code in lower case + "_dark.png"
+  std::string sponsorLinkUrl;           // opened by a tap on the instruction screen's sponsor
+  std::string seasonBackgroundUrl;      // the season vote's background picture
+  std::string seasonInstructionsUrl;    // the season vote's instruction picture
+  std::string caBundle;                 // CA certificates for HTTPS; empty: the system's
+  std::int64_t httpInFlightBytes = 0;   // what downloads in flight may hold; 0: the built-in
+  std::int64_t httpMaxImageBytes = 0;   // the cap of one picture's body; 0: the built-in
+  std::int64_t pictureMemoryBytes = 0;  // what decoded pictures may hold; 0: the built-in
+  std::int64_t videoAheadBytes = 0;     // what the players' pictures decoded ahead may hold
+  std::int64_t mediaCacheBytes = 0;     // the cap of the clips cached on disk; 0: the built-in
+  std::int64_t pictureCacheBytes = 0;   // the cap of the pictures cached on disk; 0: built-in
+  // Seconds between the targets feed's refreshes while the match game is open, in place of the
+  // configuration's updateInterval; 0: no refreshes; negative: the configuration decides.
+  std::int64_t feedRefreshSeconds = -1;
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
   std::string seasonServerSecret;
@@ -77,6 +84,11 @@ struct Settings {
                       JsonField{"caBundle", &Settings::caBundle},
                       JsonField{"httpInFlightBytes", &Settings::httpInFlightBytes},
                       JsonField{"httpMaxImageBytes", &Settings::httpMaxImageBytes},
+                      JsonField{"pictureMemoryBytes", &Settings::pictureMemoryBytes},
+                      JsonField{"videoAheadBytes", &Settings::videoAheadBytes},
+                      JsonField{"mediaCacheBytes", &Settings::mediaCacheBytes},
+                      JsonField{"pictureCacheBytes", &Settings::pictureCacheBytes},
+                      JsonField{"feedRefreshSeconds", &Settings::feedRefreshSeconds},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
                       JsonField{"seasonServerSecret", &Settings::seasonServerSecret}};

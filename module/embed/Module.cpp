@@ -12,8 +12,10 @@
 #include "platform/host/HostConnection.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/MediaSettings.h"
+#include "platform/media/VideoFrameBudget.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/FontFiles.h"
+#include "platform/render/PictureBudget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
@@ -25,7 +27,7 @@ namespace touchline {
 namespace {
 
 void PrintToStderr(platform::Log::Level level, std::string_view message) {
-  std::cerr << platform::Log::LevelName(level) << ": " << message << '\n';
+  std::cerr << platform::Log::PrintedLines(level, message);
 }
 
 }  // namespace
@@ -134,17 +136,32 @@ bool Module::Start(Settings settings, std::shared_ptr<platform::PreferenceStore>
   platform::Runtime& runtime = *state->runtime;
   const std::filesystem::path& folder = state->options.dataFolder;
   platform::Stores stores;
+  // A write the disk refuses (the picture cache, a saved feed) is said in the module's log.
+  platform::StoreOptions logged;
+  logged.Logger = &runtime.GetLog();
   stores.preferences = preferences ? std::move(preferences)
                                    : std::shared_ptr<platform::PreferenceStore>(
-                                         platform::PreferenceStore::Open(folder, error));
+                                         platform::PreferenceStore::Open(folder, error, logged));
   if (!stores.preferences) return false;
-  stores.saves = platform::SaveStore::Open(folder, error);
+  stores.saves = platform::SaveStore::Open(folder, error, logged);
   if (!stores.saves) return false;
   runtime.GetContext().Get<platform::Stores>() = std::move(stores);
   runtime.GetContext().Get<platform::BundleSettings>().cacheFolder = folder / "bundles";
   platform::PersistentDataOf(runtime).SetFolder(folder / platform::PersistentData::FolderName);
   // Videos and sounds are kept beside them, so a second run plays them without fetching.
-  runtime.GetContext().Get<platform::MediaSettings>().cacheFolder = folder / "media";
+  platform::MediaSettings& media = runtime.GetContext().Get<platform::MediaSettings>();
+  media.cacheFolder = folder / "media";
+  if (settings.mediaCacheBytes > 0) {
+    media.maxCacheBytes = static_cast<std::uintmax_t>(settings.mediaCacheBytes);
+  }
+  if (settings.videoAheadBytes > 0) {
+    runtime.GetContext().Get<platform::VideoFrameBudget>().SetLimit(
+        static_cast<std::size_t>(settings.videoAheadBytes));
+  }
+  if (settings.pictureMemoryBytes > 0) {
+    runtime.GetContext().Get<platform::PictureBudget>().SetLimit(
+        static_cast<std::size_t>(settings.pictureMemoryBytes));
+  }
 
   platform::HttpClient& http = runtime.GetSystem<platform::HttpClient>();
   platform::HttpSettings httpSettings = http.Settings();
@@ -212,8 +229,20 @@ void Module::KeyUp(platform::KeyCode key) {
   state->runtime->GetInput().ReleaseKey(key);
 }
 
+float Module::ScreenAspect() {
+  return Look::CanvasWidth / Look::CanvasHeight;
+}
+
+std::array<float, 3> Module::SurroundColor() {
+  return {Look::DeepNavy.r, Look::DeepNavy.g, Look::DeepNavy.b};
+}
+
 void Module::ResizeScreen(int width, int height) {
   state->runtime->GetScreen() = {width, height};
+}
+
+void Module::Pause(bool paused) {
+  state->runtime->SetPaused(paused);
 }
 
 platform::Runtime& Module::Runtime() {

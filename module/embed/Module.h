@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,7 +36,8 @@ struct ModuleOptions {
   // An OpenGL 3.3 core context to draw into, kept alive by the host until the module is gone;
   // null: headless, without any GL.
   platform::GraphicsContext* graphics = nullptr;
-  // Draw every frame (a window), or only the frames a picture is taken of (offscreen).
+  // Draw every frame that changes what shows and present it, leaving the last picture up
+  // otherwise (a window), or draw only the frames a picture is taken of (offscreen).
   bool drawEveryFrame = true;
   // Without `graphics`: makes a context of the given size the first time the module needs to
   // draw for itself (a camera's picture it reads back, such as the portal's photo), kept alive
@@ -104,6 +106,14 @@ class Module {
   void KeyUp(platform::KeyCode key);
   // The screen (or the host's view) changed size.
   void ResizeScreen(int width, int height);
+  // The host's app went to the background (true) or came back (false): while it is away the
+  // match game asks its servers for nothing new.
+  void Pause(bool paused);
+  // The shape (width over height) the module's screens are laid out for, a portrait phone's. A
+  // host whose view has another shape gives the module a screen of this shape, centred, and
+  // fills the rest with SurroundColor (red, green and blue from 0 to 1).
+  static float ScreenAspect();
+  static std::array<float, 3> SurroundColor();
 
   // The runtime underneath, for tools built with the module's sources (the desktop program's
   // scripts, dumps and pictures); its headers are not part of the installed package.

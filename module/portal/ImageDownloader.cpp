@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "module/common/ImageCache.h"
+#include "module/common/PictureDecoding.h"
+#include "module/common/Settings.h"
 #include "platform/json/StateWriter.h"
 #include "platform/net/HttpClient.h"
-#include "platform/render/ImageDecoder.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
 
@@ -71,23 +72,35 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
     if (waited) CheckAllDownloaded();
     co_return;
   }
-  if (TakeFromCache(*url)) {
-    ++ImageDownloaded;
-    CheckAllDownloaded();
-    co_return;
+  switch (TakeFromCache(*url)) {
+    case Cached::Taken:
+      ++ImageDownloaded;
+      CheckAllDownloaded();
+      co_return;
+    case Cached::Refused:
+      // As a failed download: not counted, and not fetched only to be refused again.
+      CheckAllDownloaded();
+      co_return;
+    case Cached::Missing:
+      break;
   }
 
   std::shared_ptr<platform::Texture2D> texture;
   {
     InFlight pending(downloading, *url);
-    platform::HttpResponse reply = co_await runtime.GetSystem<platform::HttpClient>().Get(*url);
+    platform::HttpResponse reply =
+        co_await runtime.GetSystem<platform::HttpClient>().GetImage(*url);
+    DecodedPicture decoded;
     if (!reply.Succeeded()) {
       GetLog().Error(reply.error + "- " + *url);
-    } else if (texture = platform::DecodeImage(reply.Bytes()); !texture) {
+    } else if (decoded = DecodePicture(runtime, reply.Bytes(), PictureShown::OnTheScreen,
+                                       "[ImageDownloader]", *url);
+               !decoded.texture && !decoded.refused) {
       // A body that is no picture must not reach the lookup, nor replace a cached picture.
       GetLog().Error("[ImageDownloader] not a picture (" + std::to_string(reply.body.size()) +
                      " bytes)- " + *url);
     }
+    texture = std::move(decoded.texture);
   }
   if (texture) {
     Prepare(*texture, *url);
@@ -99,7 +112,8 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
       ImageDownloadingDone.Raise(*url);
       if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
         // Saving replaces the old entry in one step, so no moment is left without a picture.
-        saves->SaveBytes(ImageCache::KeyFor(*url), texture->sourceBytes);
+        ImageCache::Save(*saves, *url, texture->sourceBytes,
+                         runtime.GetContext().Get<Settings>().pictureCacheBytes);
       }
       ++ImageDownloaded;
     }
@@ -107,24 +121,27 @@ platform::Task ImageDownloader::Request(std::optional<std::string> url) {
   CheckAllDownloaded();
 }
 
-bool ImageDownloader::TakeFromCache(const std::string& url) {
+ImageDownloader::Cached ImageDownloader::TakeFromCache(const std::string& url) {
   platform::Runtime& runtime = GetRuntime();
   const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
-  if (!saves) return false;
+  if (!saves) return Cached::Missing;
   const std::string key = ImageCache::KeyFor(url);
   std::optional<std::vector<std::uint8_t>> bytes = saves->LoadBytes(key);
-  if (!bytes) return false;
-  std::shared_ptr<platform::Texture2D> texture = platform::DecodeImage(*bytes);
+  if (!bytes) return Cached::Missing;
+  DecodedPicture decoded =
+      DecodePicture(runtime, *bytes, PictureShown::OnTheScreen, "[ImageDownloader]", url);
+  if (decoded.refused) return Cached::Refused;
+  std::shared_ptr<platform::Texture2D> texture = std::move(decoded.texture);
   if (!texture) {
     // A damaged entry would hide the picture until the tag changes; fetch it again instead.
     GetLog().Warning("[ImageDownloader] dropping an unreadable cached picture of " + url);
     saves->Delete(key);
-    return false;
+    return Cached::Missing;
   }
   Prepare(*texture, url);
   SeverAssets(runtime).emplace(url, std::move(texture));
   ImageDownloadingDone.Raise(url);
-  return true;
+  return Cached::Taken;
 }
 
 void ImageDownloader::CheckAllDownloaded() {

@@ -50,9 +50,12 @@ class ImageDownloader : public platform::SingletonComponent<ImageDownloader> {
   void Start() override;
 
  private:
+  enum class Cached { Missing, Taken, Refused };
+
   platform::Task Request(std::optional<std::string> url);
-  // Adds the cached picture to the lookup and announces it; false when the cache lacks it.
-  bool TakeFromCache(const std::string& url);
+  // Adds the cached picture to the lookup and announces it, unless the cache lacks it or the
+  // picture budget refuses it.
+  Cached TakeFromCache(const std::string& url);
   void CheckAllDownloaded();
 
   bool isDownloadImageTiggred = false;

@@ -115,8 +115,8 @@ Object& BuildUserRow(platform::Runtime& runtime) {
 
 void BuildPlayerRows(Object& content) {
   platform::Runtime& runtime = content.GetRuntime();
-  std::shared_ptr<platform::Texture2D> placeholder;
-  if (auto sprite = Art(runtime, "headshot_placeholder")) placeholder = sprite->Texture();
+  const std::shared_ptr<platform::Texture2D> placeholder =
+      ArtTexture(runtime, "headshot_placeholder");
   constexpr float NameStart = RankWidth + Look::Gap + HeadshotSize + Look::Gap;
   for (std::size_t i = 0; i < LeaderboardScreen::MaxPlayerRows; ++i) {
     Object& row = MakeAnchored(content, "playerRow" + std::to_string(i), AnchorTop,

@@ -177,10 +177,8 @@ void BuildConfirmationWindow(Object& parent, PlayerHighlightCard& card, PlayerWh
 PlayerWheelParts BuildPlayerWheel(Object& parent, float top, float bottom) {
   PlayerWheelParts parts;
   // The picture a card shows until its player's headshot is in the lookup.
-  std::shared_ptr<Texture2D> placeholder;
-  if (auto sprite = Art(parent.GetRuntime(), "headshot_placeholder")) {
-    placeholder = sprite->Texture();
-  }
+  const std::shared_ptr<Texture2D> placeholder =
+      ArtTexture(parent.GetRuntime(), "headshot_placeholder");
   Object& area = MakeFullScreen(parent, "Carousel");
   if (auto* window = area.GetComponent<platform::RectTransform>()) {
     window->SetOffsetMin({0, bottom});

@@ -96,9 +96,7 @@ MultipleWinnerView& BuildMultipleWinnerView(Object& canvas) {
   none.GetObject().SetActive(false);
   view.noWinner = MakeWeak(none.GetObject());
   view.winnerRow = [](Object& parent) -> WinnerRow& { return BuildWinnerRow(parent); };
-  if (auto placeholder = Art(canvas.GetRuntime(), "headshot_placeholder")) {
-    view.placeHolderTexture = placeholder->Texture();
-  }
+  view.placeHolderTexture = ArtTexture(canvas.GetRuntime(), "headshot_placeholder");
   return view;
 }
 
@@ -116,9 +114,7 @@ PrizePopupView& BuildPrizePopup(Object& canvas) {
                                            &popup, [&popup] { popup.OnClickPrize(); });
   // The popup shows its own picture until a prize arrives, not the device-class stand-ins.
   prize.offlineMode = false;
-  if (auto trophy = Art(canvas.GetRuntime(), "prize_trophy")) {
-    popup.defaultPrizeTex = trophy->Texture();
-  }
+  popup.defaultPrizeTex = ArtTexture(canvas.GetRuntime(), "prize_trophy");
   prize.GetComponent<platform::RawImage>()->SetTexture(popup.defaultPrizeTex);
   popup.prizeImage = MakeWeak(prize);
   return popup;

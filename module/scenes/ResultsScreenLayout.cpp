@@ -181,9 +181,7 @@ AllResultScreen& BuildAllResultScreen(Object& canvas) {
   placeholders.logo = std::make_shared<platform::Texture2D>(1, 1);
   placeholders.logo->SetPixel(0, 0, {0x1C, 0x3A, 0x66, 0xFF});
   placeholders.logo->name = "logo-placeholder";
-  if (auto headshot = Art(object.GetRuntime(), "headshot_placeholder")) {
-    placeholders.headshot = headshot->Texture();
-  }
+  placeholders.headshot = ArtTexture(object.GetRuntime(), "headshot_placeholder");
   for (std::size_t j = 0; j < Geometry::SlotCount; ++j) {
     BuildMatchCard(wheel, "MatchCard " + std::to_string(j),
                    Geometry::OnRing(Geometry::CardDegrees(j)), placeholders);

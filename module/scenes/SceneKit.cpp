@@ -16,12 +16,16 @@ using platform::RectTransform;
 using platform::Vector2;
 
 namespace {
-constexpr Vector2 ReferenceResolution{1080, 1920};
+constexpr Vector2 ReferenceResolution{Look::CanvasWidth, Look::CanvasHeight};
 constexpr float IconSize = 72;
 }  // namespace
 
 std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name) {
   return platform::SpriteLibrary::Of(runtime).Get(name);
+}
+
+std::shared_ptr<platform::Texture2D> ArtTexture(platform::Runtime& runtime, std::string_view name) {
+  return platform::SpriteLibrary::Of(runtime).GetTexture(name);
 }
 
 Object& MakeCanvas(platform::Runtime& runtime, std::string name) {

@@ -14,6 +14,7 @@ class CanvasGroup;
 class Image;
 class Sprite;
 class Text;
+class Texture2D;
 }  // namespace touchline::platform
 
 namespace touchline::scenes {
@@ -24,6 +25,8 @@ namespace touchline::scenes {
 // A sprite of the module's art by name ("panel", "button_gold", "icon_back", ...); null, with
 // the reason logged, when it cannot be loaded.
 std::shared_ptr<const platform::Sprite> Art(platform::Runtime& runtime, std::string_view name);
+// The same picture as a texture of its own, for texture images; null when it cannot be loaded.
+std::shared_ptr<platform::Texture2D> ArtTexture(platform::Runtime& runtime, std::string_view name);
 
 // A root canvas for a portrait phone screen.
 platform::Object& MakeCanvas(platform::Runtime& runtime, std::string name);

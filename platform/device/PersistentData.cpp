@@ -1,14 +1,9 @@
 #include "platform/device/PersistentData.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 
-#include "platform/device/HiddenFile.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/DurableFile.h"
 
 namespace touchline::platform {
 
@@ -36,16 +31,7 @@ bool PersistentData::WriteFile(std::string_view name, std::span<const std::uint8
     *error = "cannot make " + folder.string() + ": " + failed.message();
     return false;
   }
-  const std::filesystem::path target = folder / std::string(name);
-  const auto written = WriteHiddenFile(folder, name, bytes, 0600, error);
-  if (!written) return false;
-  if (::rename(written->c_str(), target.c_str()) != 0) {
-    const int reason = errno;
-    ::unlink(written->c_str());
-    *error = "cannot write " + target.string() + ": " + std::strerror(reason);
-    return false;
-  }
-  return true;
+  return WriteFileDurably(folder / std::string(name), bytes, 0600, WhenPresent::Replace, error);
 }
 
 bool PersistentData::Exists(std::string_view name) const {

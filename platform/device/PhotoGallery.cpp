@@ -10,13 +10,13 @@
 #include <ctime>
 #include <system_error>
 
-#include "platform/device/HiddenFile.h"
 #include "platform/device/PersistentData.h"
 #include "platform/device/UserDirs.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/HiddenFile.h"
 
 namespace touchline::platform {
 

@@ -1,10 +1,8 @@
 #include "platform/media/MediaCache.h"
 
 #include <stdlib.h>  // mkdtemp
-#include <unistd.h>  // getpid
 
-#include <atomic>
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/crypto/Digest.h"
@@ -12,19 +10,16 @@
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/DurableFile.h"
 
 namespace touchline::platform {
 
 namespace {
 
+constexpr const char* Extension = ".media";
+
 bool Fetchable(const std::string& url) {
   return url.starts_with("http://") || url.starts_with("https://");
-}
-
-// Names the temporary file of a download, unique across the runs that share the folder.
-std::string PartName(const std::string& key) {
-  static std::atomic<unsigned> next{0};
-  return key + "." + std::to_string(::getpid()) + "-" + std::to_string(++next) + ".part";
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ const std::filesystem::path& MediaCache::Folder() {
 
 std::filesystem::path MediaCache::FileFor(const std::string& url) {
   // A digest of the URL: no part of it reaches the file system as a path.
-  return Folder() / (Sha256Hex(url) + ".media");
+  return Folder() / (Sha256Hex(url) + Extension);
 }
 
 MediaCache::FetchId MediaCache::Fetch(const std::string& url, Done done) {
@@ -80,6 +75,7 @@ MediaCache::FetchId MediaCache::Fetch(const std::string& url, Done done) {
   std::filesystem::path file = FileFor(url);
   std::error_code error;
   if (std::filesystem::is_regular_file(file, error)) {
+    MarkUsed(file);
     Later([this, id, done = std::move(done), file] { Deliver({Waiter{id, done}}, &file, ""); });
     return id;
   }
@@ -125,27 +121,50 @@ void MediaCache::Arrived(const std::string& url, HttpResponse response) {
     return;
   }
   const std::filesystem::path file = FileFor(url);
-  const std::filesystem::path part = file.parent_path() / PartName(file.stem().string());
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(part, ignored);
-      Deliver(std::move(waiters), nullptr, "cannot write the media cache in " + Folder().string());
-      return;
-    }
-  }
   // Whole or not at all: a reader never sees half a file.
-  std::error_code error;
-  std::filesystem::rename(part, file, error);
-  if (error) {
-    std::filesystem::remove(part, error);
-    Deliver(std::move(waiters), nullptr, "cannot write the media cache in " + Folder().string());
+  std::string error;
+  if (!WriteFileDurably(file, response.body, 0600, WhenPresent::Replace, &error)) {
+    Deliver(std::move(waiters), nullptr, "cannot write the media cache: " + error);
     return;
   }
+  MarkUsed(file);
+  Trim(file);
   Deliver(std::move(waiters), &file, "");
+}
+
+void MediaCache::MarkUsed(const std::filesystem::path& file) {
+  // Set from the clock in full: the file system's own stamps are coarser than a burst of
+  // fetches.
+  std::error_code ignored;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ignored);
+}
+
+void MediaCache::Trim(const std::filesystem::path& keep) {
+  const std::uintmax_t most = runtime.GetContext().Get<MediaSettings>().maxCacheBytes;
+  struct Entry {
+    std::filesystem::file_time_type used;
+    std::filesystem::path file;
+    std::uintmax_t bytes;
+  };
+  std::vector<Entry> entries;
+  std::uintmax_t total = 0;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(Folder(), error)) {
+    if (item.path().extension() != Extension || !item.is_regular_file(error)) continue;
+    const std::uintmax_t bytes = item.file_size(error);
+    if (error) continue;
+    total += bytes;
+    entries.push_back({item.last_write_time(error), item.path(), bytes});
+  }
+  if (total <= most) return;
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  for (const Entry& entry : entries) {
+    if (total <= most) break;
+    // The file just fetched stays, however large: it is about to be played.
+    if (entry.file == keep) continue;
+    if (std::filesystem::remove(entry.file, error)) total -= entry.bytes;
+  }
 }
 
 void MediaCache::Deliver(std::vector<Waiter> waiters, const std::filesystem::path* file,

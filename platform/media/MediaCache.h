@@ -19,7 +19,8 @@ class Runtime;
 // Brings media files (videos, sounds) from the network into the cache folder through the run's
 // HTTP client (certificates verified), so that decoders only ever read local files and never
 // use a network of their own. A URL is fetched once; callers asking meanwhile wait for the same
-// download, and later callers get the cached file.
+// download, and later callers get the cached file. The folder keeps to MediaSettings'
+// maxCacheBytes: after each download the least recently used files go.
 class MediaCache final : public RuntimeSystem {
  public:
   using FetchId = std::uint64_t;
@@ -55,6 +56,10 @@ class MediaCache final : public RuntimeSystem {
   };
 
   void Arrived(const std::string& url, HttpResponse response);
+  // A file's time of last use is its modification time.
+  static void MarkUsed(const std::filesystem::path& file);
+  // Removes the least recently used files (never `keep`) until the folder is within its cap.
+  void Trim(const std::filesystem::path& keep);
   void Deliver(std::vector<Waiter> waiters, const std::filesystem::path* file,
                const std::string& error);
   void Later(std::function<void()> work);

@@ -366,6 +366,11 @@ MediaDecoder::Piece MediaDecoder::Next(VideoFrame& video, AudioChunk& audio, std
           *error = "cannot convert the file's sound";
           return Piece::Error;
         }
+        if (room > s.limits.maxPieceSeconds * AudioSampleRate) {
+          av_frame_unref(s.frame);
+          *error = "a piece of the sound is longer than the limit";
+          return Piece::Error;
+        }
         audio.samples.resize(static_cast<std::size_t>(room) * AudioChannels);
         auto* out = reinterpret_cast<std::uint8_t*>(audio.samples.data());
         const int made =
@@ -452,8 +457,7 @@ std::vector<float> DecodeAllAudio(const std::filesystem::path& file, std::string
     *error = "the file has no sound";
     return {};
   }
-  const auto cap =
-      static_cast<std::size_t>(limits.maxClipSeconds * AudioSampleRate) * AudioChannels;
+  const std::size_t cap = limits.maxClipBytes / sizeof(float);
   std::vector<float> all;
   VideoFrame picture;
   AudioChunk chunk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,10 +44,15 @@ struct AudioChunk {
 
 // Limits a file must keep to before anything is allocated for it.
 struct MediaLimits {
-  int maxWidth = 4096;
-  int maxHeight = 4096;
-  // The most audio a whole clip may decode to (AudioClip), in seconds.
-  double maxClipSeconds = 600;
+  // A 1080 x 1920 screen shows no more than this of a picture; a bigger frame only costs memory
+  // (16 MiB a frame here, 64 MiB at 4096 x 4096).
+  int maxWidth = 2048;
+  int maxHeight = 2048;
+  // The most a whole clip's sound may decode to (AudioClip): about 87 s of stereo.
+  std::size_t maxClipBytes = std::size_t{32} << 20;
+  // The most sound one packet may decode to. Real codecs give a few thousand frames; a file
+  // that claims a sample rate of a few hertz would be resampled to millions.
+  double maxPieceSeconds = 2;
 };
 
 // Reads a video or audio file with FFmpeg's demuxers and decoders: the first video and the
@@ -88,7 +94,7 @@ class MediaDecoder {
 };
 
 // Decodes a whole file's sound (for short clips), stereo at AudioSampleRate. Empty with the
-// reason when it has no audio, does not decode, or is longer than the limit.
+// reason when it has no audio, does not decode, or decodes to more than the limit.
 std::vector<float> DecodeAllAudio(const std::filesystem::path& file, std::string* error,
                                   MediaLimits limits = {});
 

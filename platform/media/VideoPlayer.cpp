@@ -5,6 +5,7 @@
 
 #include "platform/json/StateWriter.h"
 #include "platform/media/MediaCache.h"
+#include "platform/media/VideoFrameBudget.h"
 #include "platform/media/VideoStream.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -44,6 +45,14 @@ double VideoPlayer::BufferedSeconds() const {
   return stream ? stream->Ahead() : 0;
 }
 
+std::size_t VideoPlayer::PicturesAhead() const {
+  return stream ? stream->PicturesAhead() : 0;
+}
+
+bool VideoPlayer::BufferSettled() const {
+  return !stream || stream->Settled();
+}
+
 bool VideoPlayer::CaughtUp() const {
   // The latest picture due starts by now; decoded up to here means it is in.
   return !stream || stream->DecodedUntil() > time;
@@ -81,7 +90,8 @@ void VideoPlayer::Prepare() {
         }
         stage = Stage::Opening;
         streamLooping = isLooping;
-        stream = std::make_unique<VideoStream>(*file, isLooping);
+        stream = std::make_unique<VideoStream>(*file, isLooping,
+                                               GetRuntime().GetContext().Get<VideoFrameBudget>());
       });
 }
 
@@ -93,6 +103,7 @@ void VideoPlayer::Play() {
   }
   if (playing) return;
   playing = true;
+  stream->SetPlaying(true);
   playFrame = GetRuntime().FrameCount();
   ShowDue();
   ListenForSound(hasSound);
@@ -101,6 +112,7 @@ void VideoPlayer::Play() {
 void VideoPlayer::Pause() {
   playing = false;
   playWhenPrepared = false;
+  if (stream) stream->SetPlaying(false);
   ListenForSound(false);
 }
 
@@ -254,6 +266,7 @@ void VideoPlayer::Update() {
   } else {
     time = end;
     playing = false;
+    stream->SetPlaying(false);
     ListenForSound(false);
   }
   loopPointReached.Raise(*this);

@@ -29,6 +29,7 @@ enum class VideoRenderMode {
 
 // Plays a video by URL. Preparing fetches the file into the media cache through the run's HTTP
 // client and opens it on a decoding thread; once its first picture is decoded it is prepared.
+// The pictures decoded ahead count against the run's VideoFrameBudget (its process context).
 // Playing shows each picture when it is due on the run's clock (a slow decoder skips pictures,
 // never time) and sends the sound through the mixer. Everything it reports (prepared, end
 // reached, errors) arrives on the main loop; a file that does not decode is an error, never a
@@ -75,6 +76,11 @@ class VideoPlayer : public Component, private AudioVoice {
   double BufferedSeconds() const;
   // Whether the pictures due by now are decoded (those due later may still be on the way).
   bool CaughtUp() const;
+  // Pictures decoded ahead and not shown yet: a picture or two while paused, more while playing
+  // as the run's budget for all players allows.
+  std::size_t PicturesAhead() const;
+  // Whether the decoding holds all it may for now (or has nothing more to decode).
+  bool BufferSettled() const;
 
   Event<VideoPlayer&> prepareCompleted;
   // At the end of the video: once when it stops there, at every pass when it loops.

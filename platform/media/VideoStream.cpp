@@ -1,27 +1,24 @@
 #include "platform/media/VideoStream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace touchline::platform {
 
 namespace {
 
-// How far the thread decodes ahead: a few pictures, and sound for a while.
+// How far the thread decodes ahead: a few pictures, and sound for a while, as the budget allows.
 constexpr std::size_t AheadFrames = 4;
-constexpr std::size_t MostFrames = 16;
+constexpr std::size_t PausedFrames = 2;
 constexpr std::uint64_t AheadSound = AudioSampleRate / 2;
-constexpr std::uint64_t MostSound = AudioSampleRate * 4;
-
-std::uint64_t SoundFrameAt(double seconds) {
-  return static_cast<std::uint64_t>(std::llround(std::max(0.0, seconds) * AudioSampleRate));
-}
+constexpr std::size_t MostSoundBytes = AudioSampleRate * 4 * AudioChannels * sizeof(float);
 
 }  // namespace
 
-VideoStream::VideoStream(std::filesystem::path path, bool loop)
-    : file(std::move(path)), looping(loop) {
+VideoStream::VideoStream(std::filesystem::path path, bool loop, VideoFrameBudget frameBudget,
+                         MediaLimits mediaLimits)
+    : file(std::move(path)), limits(mediaLimits), budget(std::move(frameBudget)), looping(loop) {
+  budget.Watch(*this);
   thread = std::thread([this] { Run(); });
 }
 
@@ -32,6 +29,14 @@ VideoStream::~VideoStream() {
   }
   wake.notify_all();
   thread.join();
+  budget.Unwatch(*this);
+  budget.Give(framesBytes);
+}
+
+void VideoStream::RoomMade() {
+  // Under the lock, so a thread that just found no room is waiting by now, not about to.
+  { std::lock_guard lock(mutex); }
+  wake.notify_all();
 }
 
 VideoStream::Status VideoStream::GetStatus(std::string* why) const {
@@ -53,6 +58,14 @@ void VideoStream::SetLooping(bool value) {
   wake.notify_all();
 }
 
+void VideoStream::SetPlaying(bool value) {
+  {
+    std::lock_guard lock(mutex);
+    playing = value;
+  }
+  wake.notify_all();
+}
+
 double VideoStream::Length() const {
   std::lock_guard lock(mutex);
   return length;
@@ -63,27 +76,36 @@ double VideoStream::DecodedUntil() const {
   return decoderEnded ? std::numeric_limits<double>::infinity() : decodedUntil;
 }
 
+std::size_t VideoStream::PicturesAhead() const {
+  std::lock_guard lock(mutex);
+  return frames.size();
+}
+
+bool VideoStream::Settled() const {
+  std::lock_guard lock(mutex);
+  return waiting || decoderEnded || status == Status::Failed;
+}
+
 double VideoStream::Ahead() const {
   std::lock_guard lock(mutex);
   if (!info.hasAudio) {
     return info.frameRate > 0 ? static_cast<double>(frames.size()) / info.frameRate : 0;
   }
-  const std::uint64_t soundEnd = soundStart + sound.size() / AudioChannels;
-  return soundEnd > soundCursor ? static_cast<double>(soundEnd - soundCursor) / AudioSampleRate : 0;
+  return static_cast<double>(sound.Ahead()) / AudioSampleRate;
 }
 
 bool VideoStream::Wanted() const {
   if (stopping || decoderEnded || status == Status::Failed) return false;
-  const std::uint64_t soundEnd = soundStart + sound.size() / AudioChannels;
-  const std::uint64_t soundAhead = soundEnd > soundCursor ? soundEnd - soundCursor : 0;
-  const bool soundLow = info.hasAudio && soundAhead < AheadSound;
-  if (frames.size() >= MostFrames || soundAhead >= MostSound) return false;
-  return frames.size() < AheadFrames || soundLow;
+  if (sound.Bytes() >= MostSoundBytes) return false;
+  if (!playing && frames.size() >= PausedFrames) return false;
+  if (!frames.empty() && !budget.Fits(lastFrameBytes)) return false;
+  const bool soundLow = info.hasAudio && sound.Ahead() < AheadSound;
+  return frames.size() < (playing ? AheadFrames : PausedFrames) || soundLow;
 }
 
 void VideoStream::Run() {
   std::string why;
-  std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenFile(file, &why);
+  std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenFile(file, &why, limits);
   if (!decoder) {
     std::lock_guard lock(mutex);
     status = Status::Failed;
@@ -102,7 +124,9 @@ void VideoStream::Run() {
   for (;;) {
     {
       std::unique_lock lock(mutex);
+      waiting = true;
       wake.wait(lock, [this] { return stopping || Wanted(); });
+      waiting = false;
       if (stopping) return;
     }
     const MediaDecoder::Piece piece = decoder->Next(picture, chunk, &why);
@@ -112,33 +136,17 @@ void VideoStream::Run() {
         picture.time += offset;
         passEnd = std::max(passEnd, picture.time - offset + picture.duration);
         decodedUntil = std::max(decodedUntil, picture.time + picture.duration);
+        lastFrameBytes = picture.rgba.size();
+        framesBytes += lastFrameBytes;
+        budget.Take(lastFrameBytes);
         frames.push_back(std::move(picture));
         picture = {};
         status = Status::Ready;
         break;
       case MediaDecoder::Piece::Audio: {
-        // Placed by its time, so a gap is silence and an overlap is not heard twice.
-        std::uint64_t at = SoundFrameAt(chunk.time + offset);
-        const std::uint64_t end = soundStart + sound.size() / AudioChannels;
-        std::size_t skip = 0;
-        if (sound.empty() && at < soundCursor) {
-          skip = static_cast<std::size_t>(soundCursor - at);
-          at = soundCursor;
-        }
-        if (sound.empty()) {
-          soundStart = std::max(at, soundCursor);
-        } else if (at > end) {
-          sound.insert(sound.end(), static_cast<std::size_t>(at - end) * AudioChannels, 0.0f);
-        } else {
-          skip = std::max(skip, static_cast<std::size_t>(end - at));
-        }
-        const std::size_t count = chunk.samples.size() / AudioChannels;
-        if (skip < count) {
-          sound.insert(sound.end(),
-                       chunk.samples.begin() + static_cast<std::ptrdiff_t>(skip * AudioChannels),
-                       chunk.samples.end());
-        }
-        passEnd = std::max(passEnd, chunk.time + static_cast<double>(count) / AudioSampleRate);
+        sound.Add(chunk.samples, chunk.time + offset);
+        const double count = static_cast<double>(chunk.samples.size() / AudioChannels);
+        passEnd = std::max(passEnd, chunk.time + count / AudioSampleRate);
         if (!info.hasVideo) status = Status::Ready;
         break;
       }
@@ -175,40 +183,26 @@ void VideoStream::Run() {
 
 bool VideoStream::TakeFrameDue(double time, VideoFrame& out) {
   bool taken = false;
+  std::size_t given = 0;
   {
     std::lock_guard lock(mutex);
     while (!frames.empty() && frames.front().time <= time) {
+      given += frames.front().rgba.size();
       out = std::move(frames.front());
       frames.pop_front();
       taken = true;
     }
+    framesBytes -= given;
   }
-  if (taken) wake.notify_all();
+  // Wakes this stream's thread too.
+  if (taken) budget.Give(given);
   return taken;
 }
 
 void VideoStream::MixSound(std::span<float> out, float volume) {
-  const std::uint64_t count = out.size() / AudioChannels;
   {
     std::lock_guard lock(mutex);
-    const std::uint64_t from = soundCursor;
-    const std::uint64_t end = soundStart + sound.size() / AudioChannels;
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t at = from + i;
-      if (at < soundStart || at >= end) continue;
-      const std::size_t index = static_cast<std::size_t>(at - soundStart) * AudioChannels;
-      out[i * AudioChannels] += sound[index] * volume;
-      out[i * AudioChannels + 1] += sound[index + 1] * volume;
-    }
-    soundCursor = from + count;
-    if (soundCursor >= end) {
-      sound.clear();
-      soundStart = soundCursor;
-    } else if (soundCursor > soundStart) {
-      const auto drop = static_cast<std::size_t>(soundCursor - soundStart) * AudioChannels;
-      sound.erase(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(drop));
-      soundStart = soundCursor;
-    }
+    sound.MixInto(out, volume);
   }
   wake.notify_all();
 }

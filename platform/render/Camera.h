@@ -20,6 +20,7 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 // A part of the screen as fractions of its size, from the lower left.
 struct ViewportRect {
   float x = 0, y = 0, width = 1, height = 1;
+  friend bool operator==(ViewportRect, ViewportRect) = default;
 };
 
 // A perspective view of the 3D scene from its object's transform, looking along its forward

@@ -44,14 +44,25 @@ CanvasPass::CanvasPass(TextureCache& textureCache, TextEngine& textEngine)
   texts.reserve(256);
 }
 
+CanvasPass::RingLook CanvasPass::LookOf(const KeyboardFocus* focus) {
+  if (focus == nullptr || !focus->RingVisible()) return {};
+  return {focus->Focused(), focus->ringSprite.get(), focus->ringColor, focus->ringThickness,
+          focus->ringMargin};
+}
+
+bool CanvasPass::Changed(const Runtime& runtime) const {
+  return !(LookOf(runtime.FindSystem<KeyboardFocus>()) == ringLook);
+}
+
 void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
+  ringLook = LookOf(runtime.FindSystem<KeyboardFocus>());
   UiSystem* ui = runtime.FindSystem<UiSystem>();
   // Glyphs added while walking may grow the atlas or make it start over; then the texture
   // coordinates taken before are stale and the walk runs again.
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int atlasSize = text.Atlas().Size();
     const int atlasGeneration = text.Atlas().Generation();
-    batch.Clear();
+    batch.Clear(device.ViewportWidth(), device.ViewportHeight());
     clips.clear();
     if (ui) {
       for (Canvas* canvas : ui->CanvasesInDrawOrder()) {
@@ -66,8 +77,12 @@ void CanvasPass::Draw(Runtime& runtime, GlDevice& device) {
     if (text.Atlas().Size() == atlasSize && text.Atlas().Generation() == atlasGeneration) break;
   }
 
+  batch.Finish();
   atlasTexture = textures.Get(text.Atlas().Texture(), false);
   batch.ReplaceTexture(AtlasTexture, atlasTexture);
+  if (const QuadVertex* backdrop = batch.Backdrop()) {
+    device.ClearColor(backdrop->r, backdrop->g, backdrop->b, backdrop->a);
+  }
   device.DrawQuads(batch.Vertices(), batch.Runs());
   if (++frames % 64 == 0) SweepTexts();
 }
@@ -115,6 +130,7 @@ void CanvasPass::Walk(Object& object, float alpha, Squeeze squeeze) {
     } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
       DrawText(*label, *rect, at, alpha, squeeze.scale);
     }
+    batch.EndElement();
   }
 
   if (clipsChildren) PushClip(at);
@@ -164,10 +180,10 @@ void CanvasPass::Quad(unsigned texture, const Placement& at, float u0, float v0,
                       int fillMethod) {
   const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b),
                      a = Channel(color.a);
-  const auto method = static_cast<float>(fillMethod);
+  const auto method = static_cast<std::uint8_t>(fillMethod);
   auto corner = [&](float u, float v, float s, float t) {
     const Vector2 p = at.At(u, v);
-    return QuadVertex{p.x, p.y, s, t, r, g, b, a, u, v, fillAmount, method};
+    return QuadVertex{p.x, p.y, s, t, r, g, b, a, u, v, fillAmount, method, 1, {}};
   };
   const QuadVertex corners[4] = {corner(u0, v0, s0, t0), corner(u0, v1, s0, t1),
                                  corner(u1, v1, s1, t1), corner(u1, v0, s1, t0)};
@@ -180,8 +196,7 @@ void CanvasPass::DrawSprite(const Sprite* sprite, Vector2 size, const Placement&
   const std::shared_ptr<Texture2D>* texture =
       sprite && sprite->Texture() ? &sprite->Texture() : nullptr;
   if (texture == nullptr) {
-    const float u = text.Atlas().WhiteU(), v = text.Atlas().WhiteV();
-    Quad(AtlasTexture, at, 0, 0, 1, 1, u, v, u, v, color, fillAmount, fillMethod);
+    Quad(0, at, 0, 0, 1, 1, 0, 0, 0, 0, color, fillAmount, fillMethod);
     return;
   }
   const unsigned id = textures.Get(*texture);
@@ -322,15 +337,16 @@ void CanvasPass::DrawFocusRing(const KeyboardFocus& focus) {
   if (ringSize.x <= 0 || ringSize.y <= 0) return;
   if (focus.ringSprite) {
     DrawSprite(focus.ringSprite.get(), ringSize, ring, focus.ringColor, 1, 0);
+    batch.EndElement();
     return;
   }
   const float tu = focus.ringThickness / ringSize.x, tv = focus.ringThickness / ringSize.y;
-  const float u = text.Atlas().WhiteU(), v = text.Atlas().WhiteV();
   const Color c = focus.ringColor;
-  Quad(AtlasTexture, ring, 0, 0, 1, tv, u, v, u, v, c, 1, 0);
-  Quad(AtlasTexture, ring, 0, 1 - tv, 1, 1, u, v, u, v, c, 1, 0);
-  Quad(AtlasTexture, ring, 0, tv, tu, 1 - tv, u, v, u, v, c, 1, 0);
-  Quad(AtlasTexture, ring, 1 - tu, tv, 1, 1 - tv, u, v, u, v, c, 1, 0);
+  Quad(0, ring, 0, 0, 1, tv, 0, 0, 0, 0, c, 1, 0);
+  Quad(0, ring, 0, 1 - tv, 1, 1, 0, 0, 0, 0, c, 1, 0);
+  Quad(0, ring, 0, tv, tu, 1 - tv, 0, 0, 0, 0, c, 1, 0);
+  Quad(0, ring, 1 - tu, tv, 1, 1 - tv, 0, 0, 0, 0, c, 1, 0);
+  batch.EndElement();
 }
 
 void CanvasPass::SweepTexts() {

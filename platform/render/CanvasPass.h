@@ -12,6 +12,7 @@
 
 namespace touchline::platform {
 
+class Button;
 class GlDevice;
 class Image;
 class KeyboardFocus;
@@ -32,8 +33,20 @@ class CanvasPass {
   CanvasPass(TextureCache& textures, TextEngine& text);
 
   void Draw(Runtime& runtime, GlDevice& device);
+  // Whether the focus ring would be drawn differently from the last Draw (its settings are plain
+  // fields the runtime does not mark).
+  bool Changed(const Runtime& runtime) const;
 
  private:
+  struct RingLook {
+    const Button* focused = nullptr;
+    const Sprite* sprite = nullptr;
+    Color color;
+    float thickness = 0, margin = 0;
+    friend bool operator==(const RingLook&, const RingLook&) = default;
+  };
+  static RingLook LookOf(const KeyboardFocus* focus);
+
   // An element's rect on screen: a corner and the two edge vectors, in pixels.
   struct Placement {
     Vector2 origin, right, up;
@@ -74,6 +87,7 @@ class CanvasPass {
   std::vector<ClipRect> clips;
   std::unordered_map<const Text*, TextEntry> texts;
   unsigned atlasTexture = 0;
+  RingLook ringLook;
   std::uint64_t frames = 0;
 };
 

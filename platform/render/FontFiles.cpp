@@ -11,7 +11,6 @@ namespace {
 constexpr const char* Family = "DejaVu Sans";
 constexpr const char* RegularFile = "DejaVuSans.ttf";
 constexpr const char* BoldFile = "DejaVuSans-Bold.ttf";
-constexpr const char* PackageFolder = "/usr/share/fonts/truetype/dejavu";
 
 bool IsFile(const std::filesystem::path& path) {
   std::error_code ignored;
@@ -68,7 +67,7 @@ std::optional<FontFiles> FindFontFiles(const std::filesystem::path& folder, std:
     if (regular && bold) return FontFiles{*regular, *bold};
   }
   std::string packageError;
-  if (auto files = InFolder(PackageFolder, &packageError)) return files;
+  if (auto files = InFolder(DejaVuPackageFolder, &packageError)) return files;
   *error = std::string(Family) +
            " and its bold face were not found (install fonts-dejavu-core): " + packageError;
   return std::nullopt;

@@ -14,35 +14,43 @@ constexpr const char* VertexSource = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texcoord;
 layout(location = 2) in vec4 tint;
-layout(location = 3) in vec4 fill;
+layout(location = 3) in vec3 fill;
+layout(location = 4) in ivec2 kind;
 uniform vec2 viewport;
 out vec2 uv;
 out vec4 color;
-out vec4 cut;
+out vec3 cut;
+flat out int method;
+flat out int textured;
 void main() {
   gl_Position = vec4(position / viewport * 2.0 - 1.0, 0.0, 1.0);
   uv = texcoord;
   color = vec4(tint.rgb * tint.a, tint.a);
   cut = fill;
+  method = kind.x;
+  textured = kind.y;
 }
 )";
 
-// Textures hold premultiplied alpha; the fill is cut per pixel from the element's own
-// coordinates, so nine slices and fills combine.
-constexpr const char* FragmentSource = R"(#version 330 core
+// Textures hold premultiplied alpha. With CUT the fill is cut per pixel from the element's own
+// coordinates, so nine slices and fills combine; software rasterizers pay for that branch on
+// every pixel, so runs without fills use the program without it.
+constexpr const char* FragmentBody = R"(
 in vec2 uv;
 in vec4 color;
-in vec4 cut;
+in vec3 cut;
+flat in int method;
+flat in int textured;
 uniform sampler2D picture;
 out vec4 result;
 const float TwoPi = 6.28318530718;
 void main() {
-  float method = cut.w;
-  if (method > 0.5) {
+#ifdef CUT
+  if (method > 0) {
     float amount = cut.z;
-    if (method < 1.5) {
+    if (method == 1) {
       if (cut.x > amount) discard;
-    } else if (method < 2.5) {
+    } else if (method == 2) {
       if (cut.y > amount) discard;
     } else {
       float angle = atan(cut.x - 0.5, cut.y - 0.5);
@@ -50,28 +58,39 @@ void main() {
       if (angle > amount * TwoPi) discard;
     }
   }
-  result = texture(picture, uv) * color;
+#endif
+  vec4 texel = texture(picture, uv);
+  result = (textured != 0 ? texel : vec4(1.0)) * color;
 }
 )";
 
 }  // namespace
 
 GlDevice::~GlDevice() {
-  if (program == 0) return;
-  glDeleteProgram(program);
+  if (plain.program == 0) return;
+  glDeleteProgram(plain.program);
+  glDeleteProgram(cutting.program);
   glDeleteBuffers(1, &vertexBuffer);
   glDeleteBuffers(1, &indexBuffer);
   glDeleteVertexArrays(1, &vertexArray);
 }
 
 bool GlDevice::Create(std::string* error) {
-  if (program != 0) return true;
-  const unsigned linked = LinkGlProgram(VertexSource, FragmentSource, error);
-  if (linked == 0) return false;
-  program = linked;
-  viewportLocation = glGetUniformLocation(program, "viewport");
-  glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "picture"), 0);
+  if (plain.program != 0) return true;
+  for (Program* which : {&plain, &cutting}) {
+    const std::string fragment = std::string("#version 330 core\n") +
+                                 (which == &cutting ? "#define CUT 1\n" : "") + FragmentBody;
+    const unsigned linked = LinkGlProgram(VertexSource, fragment.c_str(), error);
+    if (linked == 0) {
+      glDeleteProgram(plain.program);
+      plain.program = 0;
+      return false;
+    }
+    which->program = linked;
+    which->viewport = glGetUniformLocation(linked, "viewport");
+    glUseProgram(linked);
+    glUniform1i(glGetUniformLocation(linked, "picture"), 0);
+  }
 
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
@@ -88,7 +107,9 @@ bool GlDevice::Create(std::string* error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(QuadVertex, r)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, localX)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, localX)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribIPointer(4, 2, GL_UNSIGNED_BYTE, stride, at(offsetof(QuadVertex, fillMethod)));
   EnsureIndexCapacity(1024);
   if (glGetError() != GL_NO_ERROR) {
     *error = "the GL driver refused the quad buffers";
@@ -132,12 +153,22 @@ void GlDevice::BeginFrame(unsigned framebuffer, int width, int height, const flo
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlDevice::ClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlDevice::Use(const Program& which) {
+  glUseProgram(which.program);
+  glUniform2f(which.viewport, static_cast<float>(viewportWidth),
+              static_cast<float>(viewportHeight));
+}
+
 void GlDevice::DrawQuads(std::span<const QuadVertex> vertices, std::span<const QuadRun> runs) {
   if (vertices.empty() || runs.empty()) return;
-  glUseProgram(program);
   glBindVertexArray(vertexArray);
-  glUniform2f(viewportLocation, static_cast<float>(viewportWidth),
-              static_cast<float>(viewportHeight));
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
@@ -153,8 +184,11 @@ void GlDevice::DrawQuads(std::span<const QuadVertex> vertices, std::span<const Q
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
   bool scissorOn = false;
+  const Program* used = nullptr;
   for (const QuadRun& run : runs) {
     if (run.quadCount == 0) continue;
+    const Program* wanted = run.cut ? &cutting : &plain;
+    if (wanted != used) Use(*(used = wanted));
     if (run.clipped) {
       if (!scissorOn) glEnable(GL_SCISSOR_TEST);
       scissorOn = true;

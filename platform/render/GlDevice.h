@@ -10,9 +10,11 @@
 
 namespace touchline::platform {
 
-// A run of quads drawn with one texture inside one scissor rectangle (pixels, bottom left).
+// A run of quads drawn in one call: with one texture (or none, for runs of plain fills), inside
+// one scissor rectangle (pixels, bottom left), and cut by the quads' fills or not.
 struct QuadRun {
   unsigned texture = 0;
+  bool cut = false;
   std::size_t firstQuad = 0;
   std::size_t quadCount = 0;
   bool clipped = false;
@@ -26,8 +28,9 @@ struct FrameStats {
   int textureUploads = 0;
 };
 
-// The GL objects every pass shares: the quad program, its vertex and index buffers, and the
-// state a frame starts from. Made with the context current; freed with it current too.
+// The GL objects every pass shares: the quad programs (one that cuts fills, one lighter one for
+// the rest), their vertex and index buffers, and the state a frame starts from. Made with the
+// context current; freed with it current too.
 class GlDevice {
  public:
   GlDevice() = default;
@@ -37,10 +40,12 @@ class GlDevice {
 
   // Builds the program and buffers; false with an error text when the driver refuses.
   bool Create(std::string* error);
-  bool Created() const { return program != 0; }
+  bool Created() const { return plain.program != 0; }
 
   // Binds the target, sets the viewport and clears it.
   void BeginFrame(unsigned framebuffer, int width, int height, const float clearColor[4]);
+  // Clears the bound target's colour, all of it, to an 8-bit colour.
+  void ClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // Draws quads (four vertices each) in runs, one draw call per run.
   void DrawQuads(std::span<const QuadVertex> vertices, std::span<const QuadRun> runs);
   // Copies the target's pixels into `rgba` (rows top to bottom).
@@ -55,11 +60,16 @@ class GlDevice {
  private:
   void EnsureIndexCapacity(std::size_t quads);
 
-  unsigned program = 0;
+  struct Program {
+    unsigned program = 0;
+    int viewport = -1;
+  };
+  void Use(const Program& which);
+
+  Program plain, cutting;
   unsigned vertexArray = 0;
   unsigned vertexBuffer = 0;
   unsigned indexBuffer = 0;
-  int viewportLocation = -1;
   std::size_t vertexCapacity = 0;
   std::size_t indexQuadCapacity = 0;
   int viewportWidth = 0, viewportHeight = 0;

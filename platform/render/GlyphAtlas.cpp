@@ -8,7 +8,6 @@ namespace touchline::platform {
 
 namespace {
 constexpr int Padding = 1;
-constexpr int WhiteSize = 4;
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int size, int maxSize) : maxSize(std::max(size, maxSize)) {
@@ -22,13 +21,10 @@ void GlyphAtlas::Reset(int size) {
   std::span<std::uint8_t> pixels = texture->Pixels();
   for (std::size_t i = 0; i < pixels.size(); i += 4)
     pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-  for (int y = 0; y < WhiteSize; ++y) {
-    for (int x = 0; x < WhiteSize; ++x) texture->SetPixel(x, y, {255, 255, 255, 255});
-  }
   slots.clear();
-  shelfX = WhiteSize + Padding;
+  shelfX = 0;
   shelfY = 0;
-  shelfHeight = WhiteSize;
+  shelfHeight = 0;
 }
 
 const GlyphSlot* GlyphAtlas::Find(std::uint64_t key) const {

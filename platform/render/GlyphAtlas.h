@@ -16,8 +16,7 @@ struct GlyphSlot {
 };
 
 // Glyph coverage packed into one texture in rows ("shelves"), white with the coverage as
-// alpha, so texts and plain rectangles (which use its white corner) share a texture and batch
-// together. It grows once when full and starts over when full again.
+// alpha. It grows once when full and starts over when full again.
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(int size = 1024, int maxSize = 2048);
@@ -26,9 +25,6 @@ class GlyphAtlas {
   // Copies an 8-bit coverage bitmap in; null when it cannot fit even an empty atlas.
   const GlyphSlot* Insert(std::uint64_t key, int width, int height, const std::uint8_t* coverage,
                           int pitch, int left, int top);
-  // A texture coordinate inside the white corner.
-  float WhiteU() const { return 1.0f / static_cast<float>(texture->Width()); }
-  float WhiteV() const { return 1.0f / static_cast<float>(texture->Height()); }
   const std::shared_ptr<Texture2D>& Texture() const { return texture; }
   int Size() const { return texture->Width(); }
   // Bumped whenever earlier slots were dropped (the atlas started over).

@@ -19,7 +19,8 @@ class GraphicsContext {
   virtual int DrawableHeight() const = 0;
   // Sizes the drawable, where the context decides it (offscreen); a window follows its own size.
   virtual bool Resize(int width, int height) = 0;
-  // Shows the frame just drawn (a window swaps buffers; offscreen does nothing).
+  // Shows the frame just drawn (a window swaps buffers; offscreen does nothing). Frames that
+  // change nothing are neither drawn nor presented: what was presented last stays up.
   virtual void Present() = 0;
   // What went wrong last.
   virtual const std::string& Error() const = 0;

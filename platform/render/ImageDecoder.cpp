@@ -12,4 +12,10 @@ std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes,
   return nullptr;
 }
 
+std::optional<ImageSize> ReadImageSize(std::span<const std::uint8_t> bytes) {
+  if (HasPngSignature(bytes)) return ReadPngSize(bytes);
+  if (HasJpegSignature(bytes)) return ReadJpegSize(bytes);
+  return std::nullopt;
+}
+
 }  // namespace touchline::platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/render/ImageLimits.h"
@@ -14,5 +15,9 @@ namespace touchline::platform {
 // truncated or empty body, or a picture outside `limits`.
 std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes,
                                        const ImageLimits& limits = {});
+
+// The size a PNG or JPEG body announces in its header, read without decoding any pixel; nothing
+// for anything else.
+std::optional<ImageSize> ReadImageSize(std::span<const std::uint8_t> bytes);
 
 }  // namespace touchline::platform

@@ -4,6 +4,12 @@
 
 namespace touchline::platform {
 
+// A picture's size as its header announces it, before any pixel is decoded.
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
 // Bounds a decoder checks against an image's header before it allocates any pixel memory, so a
 // hostile or broken body cannot make it reserve gigabytes.
 struct ImageLimits {

@@ -135,6 +135,22 @@ bool HasJpegSignature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
+std::optional<ImageSize> ReadJpegSize(std::span<const std::uint8_t> bytes) {
+  if (!HasJpegSignature(bytes) || bytes.size() > std::numeric_limits<unsigned long>::max()) {
+    return std::nullopt;
+  }
+  Session session{};
+  if (!Create(session)) return std::nullopt;
+  SessionGuard guard(session);
+  if (!ReadHeader(session, bytes.data(), static_cast<unsigned long>(bytes.size())) ||
+      session.info.image_width > static_cast<JDIMENSION>(std::numeric_limits<int>::max()) ||
+      session.info.image_height > static_cast<JDIMENSION>(std::numeric_limits<int>::max())) {
+    return std::nullopt;
+  }
+  return ImageSize{static_cast<int>(session.info.image_width),
+                   static_cast<int>(session.info.image_height)};
+}
+
 std::shared_ptr<Texture2D> DecodeJpeg(std::span<const std::uint8_t> bytes,
                                       const ImageLimits& limits) {
   if (!HasJpegSignature(bytes) || bytes.size() > std::numeric_limits<unsigned long>::max()) {

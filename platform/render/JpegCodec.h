@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/render/ImageLimits.h"
@@ -11,6 +12,9 @@ namespace touchline::platform {
 
 // True when `bytes` starts with a JPEG start-of-image marker.
 bool HasJpegSignature(std::span<const std::uint8_t> bytes);
+
+// The size the JPEG's frame header announces; nothing when there is no readable header.
+std::optional<ImageSize> ReadJpegSize(std::span<const std::uint8_t> bytes);
 
 // A baseline or progressive JPEG (grey, colour or CMYK) as opaque RGBA8, keeping `bytes` as the
 // texture's source bytes. nullptr for anything corrupt, truncated or outside `limits`.

@@ -17,11 +17,13 @@ Value Find(const Table& table, std::string_view property, Value fallback) {
 Material::Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
 void Material::SetShader(std::string value) {
+  if (shader == value) return;
   shader = std::move(value);
   ++version;
 }
 
 void Material::SetRenderQueue(int queue) {
+  if (renderQueue == queue) return;
   renderQueue = queue;
   ++version;
 }
@@ -30,6 +32,8 @@ template <class Value>
 void Material::Put(Table<Value>& table, std::string_view property, Value value) {
   const auto found = table.find(property);
   if (found != table.end()) {
+    // The same value again is no change: a frame drawn with it stays as it is.
+    if (found->second == value) return;
     found->second = std::move(value);
   } else {
     table.emplace(std::string(property), std::move(value));

@@ -104,7 +104,8 @@ class Material : public Asset {
   // Every texture property, for whoever walks them (an image cache, a dump).
   const Table<std::shared_ptr<Texture2D>>& Textures() const { return textures; }
 
-  // Grows with every change, so that whoever caches what it read can tell it is stale.
+  // Grows with every change (setting what is there already is none), so that whoever caches
+  // what it read can tell it is stale.
   std::uint64_t Version() const { return version; }
 
  private:

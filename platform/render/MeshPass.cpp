@@ -256,10 +256,55 @@ const MeshPass::MeshBuffers* MeshPass::BuffersFor(const std::shared_ptr<const Me
   return &buffers;
 }
 
+MeshPass::CameraLook MeshPass::LookOf(const Camera& camera) {
+  return {&camera,
+          camera.fieldOfView,
+          camera.nearClipPlane,
+          camera.farClipPlane,
+          camera.depth,
+          camera.clearFlags,
+          camera.backgroundColor,
+          camera.rect,
+          camera.cullingMask,
+          camera.targetTexture.get()};
+}
+
+MeshPass::LightLook MeshPass::LookOf(const Light* light) {
+  if (light == nullptr) return {};
+  return {light, light->color, light->intensity, light->ambient};
+}
+
+void MeshPass::Remember(const std::shared_ptr<Material>& material) {
+  // The fallback of a renderer without one never changes.
+  if (material) materialVersions.emplace_back(material, material->Version());
+}
+
+bool MeshPass::Changed(const Runtime& runtime) const {
+  const RenderWorld* world = runtime.FindSystem<RenderWorld>();
+  if (world == nullptr) return !cameraLooks.empty();
+  const std::vector<Camera*>& cameras = world->EnabledCameras();
+  if (cameras.size() != cameraLooks.size()) return true;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    if (!(LookOf(*cameras[i]) == cameraLooks[i])) return true;
+  }
+  if (cameras.empty()) return false;
+  if (!(LookOf(world->MainLight()) == lightLook)) return true;
+  for (const auto& [material, version] : materialVersions) {
+    const auto held = material.lock();
+    if (!held || held->Version() != version) return true;
+  }
+  return false;
+}
+
 void MeshPass::Draw(RenderFrame& frame) {
   drawn = 0;
+  cameraLooks.clear();
+  materialVersions.clear();
+  lightLook = {};
   RenderWorld* world = frame.runtime.FindSystem<RenderWorld>();
   if (world == nullptr) return;
+  for (const Camera* camera : world->EnabledCameras()) cameraLooks.push_back(LookOf(*camera));
+  lightLook = LookOf(world->MainLight());
   std::vector<Camera*> cameras = world->Cameras();
   if (cameras.empty() || !EnsureProgram(frame)) return;
   // What cameras draw into textures is ready before the screen's cameras draw.
@@ -319,6 +364,7 @@ void MeshPass::DrawCamera(RenderFrame& frame, const RenderWorld& world, const Ca
 void MeshPass::DrawOne(RenderFrame& frame, const DrawItem& item, const Matrix4x4& viewProjection) {
   const MeshBuffers* buffers = BuffersFor(item.renderer->GetMesh());
   if (buffers == nullptr) return;
+  Remember(item.renderer->SharedMaterial());
   const Material& material = *item.material;
   const std::string& shader = material.Shader();
   const bool lit = shader != ShaderName::Unlit;
@@ -436,6 +482,7 @@ void MeshPass::WalkPanel(RenderFrame& frame, const Object& object, float alpha,
     const Color color = graphic->GetColor().WithAlpha(graphic->Alpha() * alpha);
     if (color.a <= 0) continue;
     const Material* material = graphic->SharedMaterial().get();
+    Remember(graphic->SharedMaterial());
     if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
       const Rect uv = raw->UvRect();
       DrawPanelQuad(frame, corners, raw->Texture(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height,

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Camera.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/runtime/Color.h"
@@ -14,7 +15,9 @@
 namespace touchline::platform {
 
 class Camera;
+class Light;
 class Material;
+class RenderTexture;
 class Object;
 class Texture2D;
 struct Mesh;
@@ -35,6 +38,7 @@ class MeshPass final : public RenderPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   void Draw(RenderFrame& frame) override;
+  bool Changed(const Runtime& runtime) const override;
 
   // Meshes drawn in the last frame.
   int DrawnLastFrame() const { return drawn; }
@@ -64,6 +68,26 @@ class MeshPass final : public RenderPass {
                      const Matrix4x4& viewProjection);
   void Sweep();
   void Restore(RenderFrame& frame);
+  // The settings of cameras and the light that live in plain fields, as last drawn.
+  struct CameraLook {
+    const Camera* camera = nullptr;
+    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, depth = 0;
+    CameraClearFlags clearFlags{};
+    Color backgroundColor;
+    ViewportRect rect;
+    LayerMask cullingMask = 0;
+    const RenderTexture* targetTexture = nullptr;
+    friend bool operator==(const CameraLook&, const CameraLook&) = default;
+  };
+  struct LightLook {
+    const Light* light = nullptr;
+    Color color;
+    float intensity = 0, ambient = 0;
+    friend bool operator==(const LightLook&, const LightLook&) = default;
+  };
+  static CameraLook LookOf(const Camera& camera);
+  static LightLook LookOf(const Light* light);
+  void Remember(const std::shared_ptr<Material>& material);
 
   unsigned program = 0;
   bool programFailed = false;
@@ -78,6 +102,9 @@ class MeshPass final : public RenderPass {
   std::vector<DrawItem> draws;
   std::set<std::string, std::less<>> unknownShaders;
   int drawn = 0;
+  std::vector<CameraLook> cameraLooks;
+  LightLook lightLook;
+  std::vector<std::pair<std::weak_ptr<const Material>, std::uint64_t>> materialVersions;
 };
 
 }  // namespace touchline::platform

@@ -9,13 +9,27 @@
 
 namespace touchline::platform {
 
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> value) {
+  if (mesh == value) return;
+  mesh = std::move(value);
+  MarkVisualChange();
+}
+
+void MeshRenderer::SetSortingOrder(int value) {
+  if (sortingOrder == value) return;
+  sortingOrder = value;
+  MarkVisualChange();
+}
+
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
+  if (material != value) MarkVisualChange();
   material = std::move(value);
   ownMaterial = false;
 }
 
 Material& MeshRenderer::GetMaterial() {
   if (!ownMaterial) {
+    MarkVisualChange();
     auto copy = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
     if (material) copy->name = material->name + " (Instance)";
     material = std::move(copy);

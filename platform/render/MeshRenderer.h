@@ -21,7 +21,7 @@ class MeshRenderer : public Component {
   void WriteState(StateWriter& writer) const override;
 
   const std::shared_ptr<const Mesh>& GetMesh() const { return mesh; }
-  void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+  void SetMesh(std::shared_ptr<const Mesh> value);
 
   // What it draws with: its own material once it has one, otherwise the shared one.
   const std::shared_ptr<Material>& SharedMaterial() const { return material; }
@@ -33,7 +33,7 @@ class MeshRenderer : public Component {
 
   // Order among renderers of the same render queue: lower draws first.
   int SortingOrder() const { return sortingOrder; }
-  void SetSortingOrder(int value) { sortingOrder = value; }
+  void SetSortingOrder(int value);
 
   // Order of enabling, for a stable draw order.
   std::uint64_t Serial() const { return serial; }

@@ -81,6 +81,18 @@ std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha, Pn
   return std::vector<std::uint8_t>(begin, begin + length);
 }
 
+std::optional<ImageSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
+  if (!HasPngSignature(bytes)) return std::nullopt;
+  Context context(spng_ctx_new(0));
+  spng_ihdr header{};
+  // The library's own limit on either side (2^31 - 1) is left as it is: this only reads.
+  if (!context || spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) != 0 ||
+      spng_get_ihdr(context.get(), &header) != 0) {
+    return std::nullopt;
+  }
+  return ImageSize{static_cast<int>(header.width), static_cast<int>(header.height)};
+}
+
 std::shared_ptr<Texture2D> DecodePng(std::span<const std::uint8_t> bytes,
                                      const ImageLimits& limits) {
   if (!HasPngSignature(bytes)) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,9 @@ enum class PngEffort { Thorough, Quick };
 // as RGB. Empty on failure.
 std::vector<std::uint8_t> EncodePng(const Texture2D& texture, bool withAlpha = true,
                                     PngEffort effort = PngEffort::Thorough);
+
+// The size the PNG's header announces; nothing when there is no readable header.
+std::optional<ImageSize> ReadPngSize(std::span<const std::uint8_t> bytes);
 
 // Any PNG colour type and bit depth as RGBA8, keeping `bytes` as the texture's source bytes.
 // nullptr for anything that is not a complete, decodable PNG within `limits`.

@@ -26,6 +26,9 @@ class RenderPass {
  public:
   virtual ~RenderPass() = default;
   virtual void Draw(RenderFrame& frame) = 0;
+  // Whether the pass would draw differently from its last Draw for a reason the runtime does not
+  // mark (settings kept in plain fields, versions of assets); a pass that cannot tell says yes.
+  virtual bool Changed(const Runtime&) const { return true; }
 };
 
 }  // namespace touchline::platform

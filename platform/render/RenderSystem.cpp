@@ -54,6 +54,14 @@ bool RenderSystem::DrawFrame() {
 
 void RenderSystem::Render() {
   if (!renderer || (!everyFrame && captures.empty())) return;
+  // A frame that would show what is up already is not drawn; pictures always are.
+  const Screen& screen = runtime.GetScreen();
+  const bool resized =
+      context->DrawableWidth() != screen.width || context->DrawableHeight() != screen.height;
+  if (captures.empty() && error.empty() && !resized && !renderer->Changed(runtime)) {
+    ++framesLeftUp;
+    return;
+  }
   const auto began = std::chrono::steady_clock::now();
   const bool drawn = DrawFrame();
   // Pictures are read before presenting, while the back buffer still holds the frame.

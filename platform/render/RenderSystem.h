@@ -19,7 +19,8 @@ class Texture2D;
 
 // The renderer's place in the frame (after LateUpdate). Until a front end attaches a context
 // it does nothing and makes no GL object, so plain headless runs and most tests need no GL. A
-// window draws every frame; a headless context draws only the frames a picture is asked of.
+// window draws every frame in which something it shows changed, and leaves the last picture up
+// otherwise; a headless context draws only the frames a picture is asked of.
 class RenderSystem final : public RuntimeSystem {
  public:
   using CaptureCallback = std::function<void(std::shared_ptr<Texture2D>)>;
@@ -52,6 +53,8 @@ class RenderSystem final : public RuntimeSystem {
 
   // How many frames were drawn and the mean time each took to draw (and present).
   std::uint64_t FramesDrawn() const { return framesDrawn; }
+  // Frames of a window that changed nothing it shows, so the last picture stayed up.
+  std::uint64_t FramesLeftUp() const { return framesLeftUp; }
   double MeanDrawSeconds() const;
   // Set when drawing failed (the context was lost); nothing is drawn after that.
   const std::string& Error() const { return error; }
@@ -70,6 +73,7 @@ class RenderSystem final : public RuntimeSystem {
   std::vector<CaptureCallback> captures;
   std::vector<CaptureCallback> delivering;
   std::uint64_t framesDrawn = 0;
+  std::uint64_t framesLeftUp = 0;
   std::chrono::steady_clock::duration drawTime{};
   std::string error;
 };

@@ -32,6 +32,8 @@ class RenderWorld final : public RuntimeSystem {
 
   // Enabled cameras by depth, ties in the order they were enabled.
   std::vector<Camera*> Cameras() const;
+  // The same, in the order they were enabled.
+  const std::vector<Camera*>& EnabledCameras() const { return cameras; }
   // The light lit materials use: the first one enabled, or null.
   Light* MainLight() const { return lights.empty() ? nullptr : lights.front(); }
   const std::vector<MeshRenderer*>& Renderers() const { return renderers; }

@@ -41,8 +41,20 @@ void Renderer::RemoveScenePass(RenderPass& pass) {
   std::erase(scenePasses, &pass);
 }
 
+bool Renderer::Changed(const Runtime& runtime) const {
+  if (!drawnOnce || runtime.VisualChanges() != drawnChanges) return true;
+  if (context.DrawableWidth() != drawnWidth || context.DrawableHeight() != drawnHeight) return true;
+  if (!std::equal(std::begin(clearColor), std::end(clearColor), std::begin(drawnClear))) {
+    return true;
+  }
+  if (textures.DrawnChanged() || canvas.Changed(runtime)) return true;
+  return std::any_of(scenePasses.begin(), scenePasses.end(),
+                     [&](const RenderPass* pass) { return pass->Changed(runtime); });
+}
+
 void Renderer::DrawFrame(Runtime& runtime) {
   const int width = context.DrawableWidth(), height = context.DrawableHeight();
+  textures.BeginFrame();
   device.BeginFrame(context.Framebuffer(), width, height, clearColor);
   RenderFrame frame{runtime, device, textures, targets, context.Framebuffer(), width, height};
   for (std::size_t i = 0; i < scenePasses.size(); ++i) scenePasses[i]->Draw(frame);
@@ -50,6 +62,12 @@ void Renderer::DrawFrame(Runtime& runtime) {
   textures.Sweep();
   targets.Sweep();
   device.Stats().textureUploads = textures.UploadsSinceLastCall();
+  // After drawing: what the passes set on the way (a canvas fitted to the screen) is drawn.
+  drawnOnce = true;
+  drawnChanges = runtime.VisualChanges();
+  drawnWidth = width;
+  drawnHeight = height;
+  std::copy(std::begin(clearColor), std::end(clearColor), std::begin(drawnClear));
 }
 
 std::shared_ptr<Texture2D> Renderer::ReadPixels() {

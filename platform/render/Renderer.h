@@ -23,6 +23,7 @@ class Runtime;
 // is: clear; the scene passes in the order they were added (cameras rendering into textures
 // first, then the cameras that draw on the screen, each with its renderers); then the canvas
 // pass over them, so the UI is always on top. It owns every GL object it makes; they go with it.
+// It knows when a frame would show what the last one showed, so a window can keep that one up.
 class Renderer {
  public:
   // Needs `context` current and kept alive as long as the renderer.
@@ -33,6 +34,10 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void DrawFrame(Runtime& runtime);
+  // Whether a frame drawn now would differ from the last one drawn: the runtime marked a change,
+  // the screen or the clear colour differ, or a texture, material, camera, light or the focus
+  // ring drawn with has changed. Costs nothing per object.
+  bool Changed(const Runtime& runtime) const;
   // What the target shows now, rows top first (opaque RGBA).
   std::shared_ptr<Texture2D> ReadPixels();
   // Copies what cameras last drew into `source` to `destination`, both from their lower-left
@@ -62,6 +67,11 @@ class Renderer {
   MeshPass meshes;
   std::vector<RenderPass*> scenePasses;
   std::vector<std::uint8_t> readback;
+  // What the last drawn frame was drawn from.
+  bool drawnOnce = false;
+  std::uint64_t drawnChanges = 0;
+  int drawnWidth = 0, drawnHeight = 0;
+  float drawnClear[4] = {};
 };
 
 }  // namespace touchline::platform

@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace touchline::platform {
 
@@ -68,21 +70,34 @@ SvgPicture RasterizeSvg(std::span<const std::uint8_t> document, float scale, std
     *error = "SVG declares no size (width and height or a viewBox)";
     return {};
   }
-  const double columns = std::ceil(width * scale);
-  const double rows = std::ceil(height * scale);
+  // Whole pixels, the drawing stretched a fraction of one to fill them: a picture that ended in
+  // a partly covered column would let what lies under its edge show through as a hairline.
+  const double columns = std::max(1.0, std::round(width * scale));
+  const double rows = std::max(1.0, std::round(height * scale));
   if (!limits.Allows(static_cast<long long>(columns), static_cast<long long>(rows))) {
     *error = "SVG too large at this scale";
     return {};
   }
   const int w = static_cast<int>(columns), h = static_cast<int>(rows);
 
+  // Cairo draws straight into the texture's pixels (premultiplied native-endian ARGB, which a
+  // pass below turns into straight RGBA in place): no second picture to allocate and fault in.
+  auto texture = std::make_shared<Texture2D>(w, h);
+  std::span<std::uint8_t> pixels = texture->Pixels();
+  const int stride = w * 4;
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != stride) {
+    *error = "no cairo surface of this width";
+    return {};
+  }
   SurfaceOwner target;
-  target.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  target.surface =
+      cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
   if (cairo_surface_status(target.surface) != CAIRO_STATUS_SUCCESS) {
     *error = "no memory for the SVG's pixels";
     return {};
   }
   target.cr = cairo_create(target.surface);
+  cairo_scale(target.cr, columns / (width * scale), rows / (height * scale));
   const RsvgRectangle viewport{0, 0, width * scale, height * scale};
   if (!rsvg_handle_render_document(handle.handle, target.cr, &viewport, &failure.error)) {
     *error = "SVG did not render: " + failure.Text();
@@ -90,30 +105,30 @@ SvgPicture RasterizeSvg(std::span<const std::uint8_t> document, float scale, std
   }
   cairo_surface_flush(target.surface);
 
-  // Cairo keeps premultiplied native-endian ARGB; textures hold straight RGBA.
-  auto texture = std::make_shared<Texture2D>(w, h);
-  const unsigned char* source = cairo_image_surface_get_data(target.surface);
-  const int stride = cairo_image_surface_get_stride(target.surface);
-  std::span<std::uint8_t> out = texture->Pixels();
-  for (int y = 0; y < h; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(source + static_cast<long>(y) * stride);
-    std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-    for (int x = 0; x < w; ++x, dst += 4) {
-      const std::uint32_t argb = row[x];
-      const std::uint32_t a = argb >> 24;
-      if (a == 0) {
-        dst[0] = dst[1] = dst[2] = dst[3] = 0;
-        continue;
-      }
-      auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      dst[0] = unpremultiply((argb >> 16) & 0xff);
-      dst[1] = unpremultiply((argb >> 8) & 0xff);
-      dst[2] = unpremultiply(argb & 0xff);
-      dst[3] = static_cast<std::uint8_t>(a);
+  for (std::size_t at = 0; at < pixels.size(); at += 4) {
+    std::uint32_t argb;
+    std::memcpy(&argb, pixels.data() + at, 4);
+    std::uint8_t* dst = pixels.data() + at;
+    const std::uint32_t a = argb >> 24;
+    if (a == 0) {
+      dst[0] = dst[1] = dst[2] = dst[3] = 0;
+      continue;
     }
+    // Most pixels of most art are opaque: nothing to divide.
+    if (a == 255) {
+      dst[0] = static_cast<std::uint8_t>(argb >> 16);
+      dst[1] = static_cast<std::uint8_t>(argb >> 8);
+      dst[2] = static_cast<std::uint8_t>(argb);
+      dst[3] = 255;
+      continue;
+    }
+    auto unpremultiply = [a](std::uint32_t c) {
+      return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    dst[0] = unpremultiply((argb >> 16) & 0xff);
+    dst[1] = unpremultiply((argb >> 8) & 0xff);
+    dst[2] = unpremultiply(argb & 0xff);
+    dst[3] = static_cast<std::uint8_t>(a);
   }
   return {std::move(texture), static_cast<float>(width), static_cast<float>(height)};
 }

@@ -17,8 +17,9 @@ struct SvgPicture {
   float height = 0;
 };
 
-// Draws an SVG document at `scale` pixels per document unit into straight-alpha RGBA8. The
-// document must declare its size (width and height, or a view box). Gives no texture and an
+// Draws an SVG document at `scale` pixels per document unit into straight-alpha RGBA8, its size
+// rounded to whole pixels and the drawing filling them edge to edge. The document must declare
+// its size (width and height, or a view box). Gives no texture and an
 // error text for anything unreadable or too large for `limits`.
 SvgPicture RasterizeSvg(std::span<const std::uint8_t> document, float scale, std::string* error,
                         const ImageLimits& limits = {});

@@ -18,7 +18,23 @@ unsigned TextureCache::Get(const std::shared_ptr<Texture2D>& texture, bool mipma
     if (!sameTexture) entry.owner = texture;
     Upload(*texture, entry, mipmapped && texture->mipChain);
   }
+  if (entry.drawnInFrame != frame) {
+    entry.drawnInFrame = frame;
+    drawn.push_back(texture.get());
+  }
   return entry.id;
+}
+
+bool TextureCache::DrawnChanged() const {
+  for (const Texture2D* texture : drawn) {
+    const auto found = entries.find(texture);
+    // A texture whose owner went is not read: its address may hold another by now.
+    if (found == entries.end() || found->second.owner.expired() ||
+        found->second.version != texture->Version()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TextureCache::Upload(const Texture2D& texture, Entry& entry, bool mipmapped) {

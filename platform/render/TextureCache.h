@@ -24,6 +24,13 @@ class TextureCache {
   unsigned Get(const std::shared_ptr<Texture2D>& texture, bool mipmapped = true);
   // Frees the copies of textures that no longer exist.
   void Sweep();
+  // Starts the record of the textures a frame draws with.
+  void BeginFrame() {
+    drawn.clear();
+    ++frame;
+  }
+  // Whether a texture drawn with since BeginFrame has changed its pixels or gone since.
+  bool DrawnChanged() const;
   std::size_t Size() const { return entries.size(); }
   int UploadsSinceLastCall() {
     const int n = uploads;
@@ -37,10 +44,13 @@ class TextureCache {
     unsigned id = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    std::uint64_t drawnInFrame = 0;
   };
   void Upload(const Texture2D& texture, Entry& entry, bool mipmapped);
 
   std::unordered_map<const Texture2D*, Entry> entries;
+  std::vector<const Texture2D*> drawn;
+  std::uint64_t frame = 1;
   std::vector<std::uint8_t> premultiplied;
   int uploads = 0;
 };

@@ -13,9 +13,15 @@ Log& Component::GetLog() const {
   return runtime->GetLog();
 }
 
+void Component::MarkVisualChange() const {
+  // Not attached yet: attaching marks the change.
+  if (runtime) runtime->MarkVisualChange();
+}
+
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
+  MarkVisualChange();
   if (!awoken || !object->ActiveInHierarchy() || destroyRequested) return;
   if (enabled) {
     OnEnable();

@@ -70,6 +70,8 @@ class Component : public SubscriptionOwner {
   // finally removed (after OnDestroy).
   virtual void OnAttached() {}
   virtual void OnDetached() {}
+  // For setters of what a frame shows, when the value really changed (Runtime::MarkVisualChange).
+  void MarkVisualChange() const;
 
  private:
   friend class Object;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/LogText.h"
+
 namespace touchline::platform {
 
 int Log::AddSink(Sink sink) {
@@ -16,8 +18,9 @@ void Log::RemoveSink(int id) {
 }
 
 void Log::Write(Level level, std::string_view message) {
+  const std::string kept = LogText(message);
   std::lock_guard lock(mutex);
-  for (auto& [id, sink] : sinks) sink(level, message);
+  for (auto& [id, sink] : sinks) sink(level, kept);
 }
 
 std::string_view Log::LevelName(Level level) {
@@ -30,6 +33,21 @@ std::string_view Log::LevelName(Level level) {
       return "error";
   }
   return "info";
+}
+
+std::string Log::PrintedLines(Level level, std::string_view message) {
+  const std::string_view prefix = LevelName(level);
+  std::string printed;
+  printed.reserve(message.size() + prefix.size() + 3);
+  do {
+    const std::size_t end = message.find('\n');
+    printed.append(prefix);
+    printed += ": ";
+    printed.append(message.substr(0, end));
+    printed += '\n';
+    message = end == std::string_view::npos ? std::string_view() : message.substr(end + 1);
+  } while (!message.empty());
+  return printed;
 }
 
 LogCapture::LogCapture(Log& target) : log(target) {

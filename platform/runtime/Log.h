@@ -9,7 +9,8 @@
 namespace touchline::platform {
 
 // The run's log: three levels, plain text, any number of sinks. Safe to call from any thread.
-// Secrets and signing inputs are never passed to it.
+// Secrets and signing inputs are never passed to it. Sinks get each message as LogText makes it:
+// cut when it is long, raw bytes escaped.
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -25,6 +26,9 @@ class Log {
   void Error(std::string_view message) { Write(Level::Error, message); }
 
   static std::string_view LevelName(Level level);
+  // The message as printed: every line of it after the level's name ("info: …"), each ending
+  // in a line break.
+  static std::string PrintedLines(Level level, std::string_view message);
 
  private:
   std::mutex mutex;

@@ -17,9 +17,16 @@ int Object::SceneIndex() const {
   return root->sceneIndex;
 }
 
+void Object::SetLayer(int value) {
+  if (layer == value) return;
+  layer = value;
+  runtime.MarkVisualChange();
+}
+
 void Object::SetActive(bool active) {
   if (activeSelf == active) return;
   activeSelf = active;
+  runtime.MarkVisualChange();
   RefreshActiveInHierarchy();
 }
 
@@ -58,6 +65,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPosition) {
 
   if (parent) std::erase(parent->children, this);
   parent = newParent;
+  runtime.MarkVisualChange();
   if (parent) parent->children.push_back(this);
   if (parent == nullptr && sceneIndex == -1) sceneIndex = runtime.ActiveSceneIndex();
 
@@ -82,9 +90,12 @@ int Object::SiblingIndex() const {
 void Object::SetSiblingIndex(int index) {
   if (!parent) return;
   auto& siblings = parent->children;
-  std::erase(siblings, this);
-  const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings));
+  const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings) - 1);
+  const auto now = std::find(siblings.begin(), siblings.end(), this);
+  if (now - siblings.begin() == clamped) return;
+  siblings.erase(now);
   siblings.insert(siblings.begin() + clamped, this);
+  runtime.MarkVisualChange();
 }
 
 void Object::SetAsLastSibling() {
@@ -114,6 +125,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   added.object = this;
   added.runtime = &runtime;
   components.push_back(std::move(component));
+  runtime.MarkVisualChange();
   runtime.Attached(added);
 }
 

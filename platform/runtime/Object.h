@@ -28,7 +28,7 @@ class Object : public SubscriptionOwner {
   const std::string& Tag() const { return tag; }
   void SetTag(std::string value) { tag = std::move(value); }
   int Layer() const { return layer; }
-  void SetLayer(int value) { layer = value; }
+  void SetLayer(int value);
 
   bool ActiveSelf() const { return activeSelf; }
   bool ActiveInHierarchy() const { return activeInHierarchy; }

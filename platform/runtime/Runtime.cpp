@@ -68,6 +68,7 @@ Object& Runtime::Instantiate(const std::function<Object&(Runtime&)>& builder, Ob
 void Runtime::Destroy(Object& object) {
   if (object.destroyRequested) return;
   MarkDestroyed(object);
+  MarkVisualChange();
 }
 
 void Runtime::MarkDestroyed(Object& object) {
@@ -82,6 +83,7 @@ void Runtime::Destroy(Component& component) {
   if (component.destroyRequested) return;
   component.destroyRequested = true;
   componentDestroyQueue.push_back(&component);
+  MarkVisualChange();
 }
 
 void Runtime::DontDestroyOnLoad(Object& object) {
@@ -116,6 +118,12 @@ std::vector<Object*> Runtime::RootObjects() const {
 
 void Runtime::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
   scenes[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+void Runtime::SetPaused(bool value) {
+  if (paused == value) return;
+  paused = value;
+  PauseChanged.Raise(value);
 }
 
 void Runtime::LoadScene(int buildIndex) {

@@ -77,6 +77,16 @@ class Runtime {
   std::uint64_t FrameCount() const { return frameCount; }
   void RequestQuit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // The host's app went to the background (true) or came back to the front. Frames go on;
+  // what polls servers holds off while paused. Only the host says so: headless runs never pause.
+  void SetPaused(bool value);
+  bool Paused() const { return paused; }
+  Event<bool> PauseChanged;
+  // Raised by every setter of what a frame shows (a transform, what is active or enabled, a
+  // colour, a text, a sprite, ...) when the value really changes, so the renderer can tell a
+  // frame that changes nothing without looking at every object.
+  void MarkVisualChange() { ++visualChanges; }
+  std::uint64_t VisualChanges() const { return visualChanges; }
   // Drops assets that only the registry still holds.
   std::size_t ReleaseUnreferencedAssets() { return assets.ReleaseUnreferenced(); }
   // Memory goes back when its last owner lets go; with no collector there is nothing to run.
@@ -175,7 +185,9 @@ class Runtime {
   float deltaTime = 0;
   double fixedAccumulator = 0;
   std::uint64_t frameCount = 0;
+  std::uint64_t visualChanges = 0;
   bool quitRequested = false;
+  bool paused = false;
   bool inFrame = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/Transform.h"
 
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 namespace touchline::platform {
 
@@ -14,9 +15,13 @@ Matrix4x4 Transform::LocalToWorld() const {
   return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
+void Transform::Changed() {
+  owner.GetRuntime().MarkVisualChange();
+}
+
 void Transform::SetPosition(Vector3 world) {
   const Transform* parent = ParentTransform();
-  localPosition = parent ? parent->InverseTransformPoint(world) : world;
+  Set(localPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -26,7 +31,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
   const Transform* parent = ParentTransform();
-  localRotation = parent ? parent->Rotation().Inverse() * world : world;
+  Set(localRotation, parent ? parent->Rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::LossyScale() const {

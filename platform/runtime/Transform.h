@@ -17,13 +17,13 @@ class Transform {
   Object& GetObject() const { return owner; }
 
   Vector3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vector3 position) { localPosition = position; }
+  void SetLocalPosition(Vector3 position) { Set(localPosition, position); }
   Quaternion LocalRotation() const { return localRotation; }
-  void SetLocalRotation(Quaternion rotation) { localRotation = rotation; }
+  void SetLocalRotation(Quaternion rotation) { Set(localRotation, rotation); }
   Vector3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vector3 scale) { localScale = scale; }
+  void SetLocalScale(Vector3 scale) { Set(localScale, scale); }
   Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) { Set(localRotation, Quaternion::Euler(degrees)); }
 
   Matrix4x4 LocalMatrix() const { return Matrix4x4::TRS(localPosition, localRotation, localScale); }
   Matrix4x4 LocalToWorld() const;
@@ -49,10 +49,18 @@ class Transform {
   }
 
   // Turns by Euler angles in local space.
-  void Rotate(Vector3 degrees) { localRotation = localRotation * Quaternion::Euler(degrees); }
+  void Rotate(Vector3 degrees) { Set(localRotation, localRotation * Quaternion::Euler(degrees)); }
 
  private:
   const Transform* ParentTransform() const;
+  // Every change of a local value goes through here, so that the runtime knows the frame moved.
+  template <class Value>
+  void Set(Value& field, Value value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
+  void Changed();
 
   Object& owner;
   Vector3 localPosition;

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/storage/SqliteDatabase.h"
+#include "platform/storage/SqliteTransaction.h"
 
 namespace touchline::platform {
 
@@ -163,6 +164,26 @@ bool PreferenceStore::DeleteAll() {
   }
   values.clear();
   return true;
+}
+
+bool PreferenceStore::WriteTogether(const std::function<bool(PreferenceStore&)>& writes,
+                                    std::string* error) {
+  SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+  if (!transaction.Began()) {
+    *error = transaction.Error();
+    return false;
+  }
+  auto kept = values;
+  if (!writes(*this)) {
+    *error = db->LastError();
+  } else if (transaction.Commit()) {
+    return true;
+  } else {
+    *error = transaction.Error();
+  }
+  // The transaction rolls back as it goes; the copy goes back with it.
+  values = std::move(kept);
+  return false;
 }
 
 bool PreferenceStore::Reload() {

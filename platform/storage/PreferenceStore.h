@@ -52,6 +52,11 @@ class PreferenceStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Runs `writes` (calls of the setters above, false when one fails) as one commit: either all
+  // of them reach the disk, or none does and the copy stays as it was. False, with the reason
+  // in `error`, when a write or the commit fails.
+  bool WriteTogether(const std::function<bool(PreferenceStore&)>& writes, std::string* error);
+
   // Replaces the copy with what is on disk now, e.g. after the host wrote. On failure the
   // copy stays as it was.
   bool Reload();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/SqliteTransaction.h"
 
 namespace touchline::platform {
 
@@ -11,8 +12,15 @@ namespace {
 // Keys are blobs, so ordering is plain byte order: a folder is the key range
 // ["folder/", "folder0"), '0' being the byte after '/'. Ranges instead of LIKE or GLOB keep
 // '_', '%', '*' and '?' in folder names literal.
+// `used` orders entries by their last save or load, for trimming a folder.
 constexpr const char* schema =
-    "CREATE TABLE IF NOT EXISTS entries (key BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS entries (key BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL, "
+    "used INTEGER NOT NULL DEFAULT 0)";
+// Files written before entries kept their last use.
+constexpr const char* HasUsedColumn =
+    "SELECT 1 FROM pragma_table_info('entries') WHERE name = 'used'";
+constexpr const char* AddUsedColumn =
+    "ALTER TABLE entries ADD COLUMN used INTEGER NOT NULL DEFAULT 0";
 
 struct Range {
   std::string Low;
@@ -57,12 +65,44 @@ bool SaveStore::Check(const std::filesystem::path& folder, std::string* error) {
 SaveStore::SaveStore(std::unique_ptr<SqliteDatabase> database, const StoreOptions& storeOptions)
     : db(std::move(database)), options(storeOptions) {}
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+  // Uses not written yet only order a later trim; losing them to a failure here loses nothing.
+  if (!uses.empty()) {
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    if (transaction.Began() && WriteUses()) transaction.Commit();
+  }
+}
 
 bool SaveStore::Prepare(std::string* error) {
+  {
+    auto hasUsed = db->Prepare(HasUsedColumn, error);
+    if (!hasUsed) return false;
+    auto use = hasUsed->Start();
+    const int found = hasUsed->Step();
+    if (found != SQLITE_ROW && found != SQLITE_DONE) {
+      *error = db->LastError();
+      return false;
+    }
+    if (found == SQLITE_DONE && !db->Execute(AddUsedColumn, error)) return false;
+  }
+  {
+    auto latest = db->Prepare("SELECT COALESCE(MAX(used), 0) FROM entries", error);
+    if (!latest) return false;
+    auto use = latest->Start();
+    if (latest->Step() != SQLITE_ROW) {
+      *error = db->LastError();
+      return false;
+    }
+    lastUse = latest->ColumnInt(0);
+  }
   upsert = db->Prepare(
-      "INSERT INTO entries (key, data) VALUES (?1, ?2) "
-      "ON CONFLICT (key) DO UPDATE SET data = excluded.data",
+      "INSERT INTO entries (key, data, used) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (key) DO UPDATE SET data = excluded.data, used = excluded.used",
+      error);
+  markUsed = db->Prepare("UPDATE entries SET used = ?2 WHERE key = ?1", error);
+  rangeByUse = db->Prepare(
+      "SELECT key, length(data) FROM entries WHERE key >= ?1 AND key < ?2 "
+      "ORDER BY used DESC, key",
       error);
   select = db->Prepare("SELECT data FROM entries WHERE key = ?1", error);
   exists = db->Prepare("SELECT 1 FROM entries WHERE key = ?1", error);
@@ -73,8 +113,8 @@ bool SaveStore::Prepare(std::string* error) {
       db->Prepare("SELECT key FROM entries WHERE key >= ?1 AND key < ?2 ORDER BY key", error);
   allKeys = db->Prepare("SELECT key FROM entries ORDER BY key", error);
   removeAll = db->Prepare("DELETE FROM entries", error);
-  return upsert && select && exists && remove && rangeExists && rangeRemove && rangeKeys &&
-         allKeys && removeAll;
+  return upsert && markUsed && rangeByUse && select && exists && remove && rangeExists &&
+         rangeRemove && rangeKeys && allKeys && removeAll;
 }
 
 bool SaveStore::SaveString(std::string_view key, std::string_view text) {
@@ -93,6 +133,8 @@ bool SaveStore::Save(std::string_view key, std::string_view bytes) {
   auto use = upsert->Start();
   upsert->BindBlob(1, key);
   upsert->BindBlob(2, bytes);
+  upsert->BindInt(3, ++lastUse);
+  uses.erase(std::string(key));
   return Write("save an entry", *upsert);
 }
 
@@ -100,7 +142,10 @@ std::optional<std::string> SaveStore::LoadString(std::string_view key) {
   auto use = select->Start();
   select->BindBlob(1, key);
   int rc = select->Step();
-  if (rc == SQLITE_ROW) return std::string(select->ColumnBytes(0));
+  if (rc == SQLITE_ROW) {
+    uses.insert_or_assign(std::string(key), ++lastUse);
+    return std::string(select->ColumnBytes(0));
+  }
   if (rc != SQLITE_DONE) Fail("load an entry", rc);
   return std::nullopt;
 }
@@ -110,6 +155,7 @@ std::optional<std::vector<std::uint8_t>> SaveStore::LoadBytes(std::string_view k
   select->BindBlob(1, key);
   int rc = select->Step();
   if (rc == SQLITE_ROW) {
+    uses.insert_or_assign(std::string(key), ++lastUse);
     std::string_view data = select->ColumnBytes(0);
     return std::vector<std::uint8_t>(data.begin(), data.end());
   }
@@ -175,6 +221,58 @@ std::vector<std::string> SaveStore::Keys(std::string_view folder) {
   while ((rc = statement.Step()) == SQLITE_ROW) keys.emplace_back(statement.ColumnBytes(0));
   if (rc != SQLITE_DONE) Fail("list a folder", rc);
   return keys;
+}
+
+bool SaveStore::TrimFolder(std::string_view folder, std::uint64_t maxBytes) {
+  folder = TrimSlashes(folder);
+  if (folder.empty()) {
+    Fail("trim a folder without a name", SQLITE_MISUSE);
+    return false;
+  }
+  SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+  if (!transaction.Began() || !WriteUses()) return false;
+  std::vector<std::string> stale;
+  {
+    Range range = FolderRange(folder);
+    auto use = rangeByUse->Start();
+    rangeByUse->BindBlob(1, range.Low);
+    rangeByUse->BindBlob(2, range.High);
+    std::uint64_t kept = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = rangeByUse->Step()) == SQLITE_ROW) {
+      const auto bytes = static_cast<std::uint64_t>(rangeByUse->ColumnInt(1));
+      if (kept + bytes <= maxBytes && stale.empty()) {
+        kept += bytes;
+      } else {
+        stale.emplace_back(rangeByUse->ColumnBytes(0));
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      Fail("list a folder", rc);
+      return false;
+    }
+  }
+  for (const std::string& key : stale) {
+    auto use = remove->Start();
+    remove->BindBlob(1, key);
+    if (!Write("trim a folder", *remove)) return false;
+  }
+  if (transaction.Commit()) return true;
+  if (options.Logger != nullptr) {
+    options.Logger->Error("[SaveStore] cannot trim a folder: " + transaction.Error());
+  }
+  return false;
+}
+
+bool SaveStore::WriteUses() {
+  for (const auto& [key, stamp] : uses) {
+    auto use = markUsed->Start();
+    markUsed->BindBlob(1, key);
+    markUsed->BindInt(2, stamp);
+    if (!Write("note an entry's use", *markUsed)) return false;
+  }
+  uses.clear();
+  return true;
 }
 
 bool SaveStore::Write(std::string_view operation, SqliteStatement& statement) {

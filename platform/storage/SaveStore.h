@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,15 +56,23 @@ class SaveStore {
   // Every key below the folder, in byte order; the empty name lists the whole store.
   std::vector<std::string> Keys(std::string_view folder = {});
 
+  // Deletes the entries below the folder that were saved or loaded least recently until the
+  // rest hold at most `maxBytes`. False (and a logged error) when that did not reach the disk.
+  bool TrimFolder(std::string_view folder, std::uint64_t maxBytes);
+
  private:
   SaveStore(std::unique_ptr<SqliteDatabase> database, const StoreOptions& options);
   bool Prepare(std::string* error);
   bool Save(std::string_view key, std::string_view bytes);
   bool Write(std::string_view operation, SqliteStatement& statement);
+  // Writes the uses noted since the last time.
+  bool WriteUses();
   void Fail(std::string_view operation, int resultCode);
 
   std::unique_ptr<SqliteDatabase> db;
   std::unique_ptr<SqliteStatement> upsert;
+  std::unique_ptr<SqliteStatement> markUsed;
+  std::unique_ptr<SqliteStatement> rangeByUse;
   std::unique_ptr<SqliteStatement> select;
   std::unique_ptr<SqliteStatement> exists;
   std::unique_ptr<SqliteStatement> remove;
@@ -73,6 +82,10 @@ class SaveStore {
   std::unique_ptr<SqliteStatement> allKeys;
   std::unique_ptr<SqliteStatement> removeAll;
   StoreOptions options;
+  // The last use handed out, growing with every save and load. Loads note theirs here and
+  // write them with the next trim (or at the end), so that reading costs no write.
+  std::int64_t lastUse = 0;
+  std::map<std::string, std::int64_t> uses;
 };
 
 }  // namespace touchline::platform

@@ -16,11 +16,18 @@ ButtonState Button::State() const {
 }
 
 void Button::OnPointerDown(const PointerEventData& /*data*/) {
-  held = IsInteractable();
+  SetHeld(IsInteractable());
 }
 
 void Button::OnPointerUp(const PointerEventData& /*data*/) {
-  held = false;
+  SetHeld(false);
+}
+
+void Button::SetHeld(bool value) {
+  if (held == value) return;
+  held = value;
+  // Held, it is drawn pressed.
+  MarkVisualChange();
 }
 
 void Button::OnPointerClick(const PointerEventData& /*data*/) {

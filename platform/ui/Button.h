@@ -36,6 +36,8 @@ class Button : public Component,
   void OnPointerClick(const PointerEventData& data) override;
 
  private:
+  void SetHeld(bool value);
+
   bool interactable = true;
   bool held = false;
   ButtonTransition transition = ButtonTransition::Press;

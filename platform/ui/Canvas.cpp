@@ -49,7 +49,14 @@ float Canvas::ScaleFor(int width, int height, Vector2 reference, float match) {
   return std::exp2(Lerp(std::log2(w / reference.x), std::log2(h / reference.y), Clamp01(match)));
 }
 
+void Canvas::SetSortingOrder(int value) {
+  if (sortingOrder == value) return;
+  sortingOrder = value;
+  MarkVisualChange();
+}
+
 void Canvas::SetRenderMode(CanvasRenderMode value) {
+  if (renderMode != value) MarkVisualChange();
   renderMode = value;
   fittedWidth = -1;
   FitToScreen(GetRuntime().GetScreen());

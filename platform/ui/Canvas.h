@@ -37,7 +37,7 @@ class Canvas : public Component {
   void SetMatchWidthOrHeight(float value);
   // Canvases with a higher order draw (and catch taps) above those with a lower one.
   int SortingOrder() const { return sortingOrder; }
-  void SetSortingOrder(int value) { sortingOrder = value; }
+  void SetSortingOrder(int value);
   float ScaleFactor() const { return scaleFactor; }
   bool IsRoot() const;
 

@@ -18,6 +18,13 @@ void ForEachGroupAbove(const Object& object, Visit visit) {
 
 }  // namespace
 
+void CanvasGroup::SetAlpha(float value) {
+  const float clamped = Clamp(value);
+  if (clamped == alpha) return;
+  alpha = clamped;
+  MarkVisualChange();
+}
+
 float CanvasGroup::AlphaAt(const Object& object) {
   float product = 1;
   ForEachGroupAbove(object, [&](const CanvasGroup& group) { product *= group.Alpha(); });

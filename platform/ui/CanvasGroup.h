@@ -16,7 +16,7 @@ class CanvasGroup : public Component {
   std::string_view TypeName() const override { return "CanvasGroup"; }
 
   float Alpha() const { return alpha; }
-  void SetAlpha(float value) { alpha = Clamp(value); }
+  void SetAlpha(float value);
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value) { interactable = value; }
   bool BlocksRaycasts() const { return blocksRaycasts; }

@@ -7,6 +7,14 @@
 
 namespace touchline::platform {
 
+void Graphic::SetColor(Color value) {
+  Set(color, value);
+}
+
+void Graphic::SetAlpha(float alpha) {
+  Set(color.a, alpha);
+}
+
 float Graphic::EffectiveAlpha() const {
   return color.a * CanvasGroup::AlphaAt(GetObject());
 }
@@ -16,12 +24,13 @@ RectTransform* Graphic::Rect() const {
 }
 
 void Graphic::SetMaterial(std::shared_ptr<Material> value) {
-  material = std::move(value);
+  Set(material, std::move(value));
   ownMaterial = false;
 }
 
 Material& Graphic::GetMaterial() {
   if (!ownMaterial) {
+    MarkVisualChange();
     auto copy = material ? std::make_shared<Material>(*material)
                          : std::make_shared<Material>(std::string(ShaderName::Unlit));
     copy->name = (material ? material->name : GetObject().Name()) + " (Instance)";

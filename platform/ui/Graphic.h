@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Component.h"
@@ -15,9 +16,9 @@ class RectTransform;
 class Graphic : public Component {
  public:
   Color GetColor() const { return color; }
-  void SetColor(Color value) { color = value; }
+  void SetColor(Color value);
   float Alpha() const { return color.a; }
-  void SetAlpha(float alpha) { color.a = alpha; }
+  void SetAlpha(float alpha);
   bool RaycastTarget() const { return raycastTarget; }
   void SetRaycastTarget(bool value) { raycastTarget = value; }
 
@@ -31,6 +32,15 @@ class Graphic : public Component {
   const std::shared_ptr<Material>& SharedMaterial() const { return material; }
   void SetMaterial(std::shared_ptr<Material> value);
   Material& GetMaterial();
+
+ protected:
+  // Sets a field of what the element shows, telling the runtime when it really changed.
+  template <class Value>
+  void Set(Value& field, Value value) {
+    if (field == value) return;
+    field = std::move(value);
+    MarkVisualChange();
+  }
 
  private:
   std::shared_ptr<Material> material;

@@ -20,13 +20,13 @@ class Image : public Graphic {
   std::string_view TypeName() const override { return "Image"; }
 
   const std::shared_ptr<const Sprite>& GetSprite() const { return sprite; }
-  void SetSprite(std::shared_ptr<const Sprite> handle) { sprite = std::move(handle); }
+  void SetSprite(std::shared_ptr<const Sprite> handle);
   // The drawn part, 0 (nothing) to 1 (all); values outside are clamped. Only a fill method
   // other than None cuts the image.
   float FillAmount() const { return fillAmount; }
-  void SetFillAmount(float value) { fillAmount = Clamp01(value); }
+  void SetFillAmount(float value);
   FillMethod Fill() const { return fillMethod; }
-  void SetFillMethod(FillMethod value) { fillMethod = value; }
+  void SetFillMethod(FillMethod value);
 
  private:
   std::shared_ptr<const Sprite> sprite;

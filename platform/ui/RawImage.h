@@ -16,10 +16,10 @@ class RawImage : public Graphic {
   std::string_view TypeName() const override { return "RawImage"; }
 
   const std::shared_ptr<Texture2D>& Texture() const { return texture; }
-  void SetTexture(std::shared_ptr<Texture2D> handle) { texture = std::move(handle); }
+  void SetTexture(std::shared_ptr<Texture2D> handle);
   // Qualified: Graphic::Rect() names the element's layout.
   platform::Rect UvRect() const { return uvRect; }
-  void SetUvRect(platform::Rect value) { uvRect = value; }
+  void SetUvRect(platform::Rect value);
 
  private:
   std::shared_ptr<Texture2D> texture;

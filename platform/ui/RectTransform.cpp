@@ -42,6 +42,7 @@ void RectTransform::ChangeLayout(Change change) {
   Kept kept;
   CollectAnchored(*this, kept);
   change();
+  MarkVisualChange();
   for (auto& [element, anchored] : kept) element->WriteAnchored(anchored);
   for (auto& [element, anchored] : kept) NotifyListeners(element->GetObject());
 }

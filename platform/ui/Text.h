@@ -31,36 +31,28 @@ class Text : public Graphic {
   std::string_view TypeName() const override { return "Text"; }
 
   const std::string& Value() const { return content; }
-  void SetText(std::string text) { content = std::move(text); }
+  void SetText(std::string text);
   // Copies into the text's own buffer: a text that keeps changing between known values stops
   // allocating once its buffer has grown to the longest of them.
-  void AssignText(std::string_view text) {
-    if (content != text) content.assign(text);
-  }
+  void AssignText(std::string_view text);
   const std::shared_ptr<const Font>& GetFont() const { return font; }
-  void SetFont(std::shared_ptr<const Font> handle) { font = std::move(handle); }
+  void SetFont(std::shared_ptr<const Font> handle);
   int FontSize() const { return fontSize; }
-  void SetFontSize(int size) { fontSize = size; }
+  void SetFontSize(int size);
   FontStyle Style() const { return style; }
-  void SetStyle(FontStyle value) { style = value; }
+  void SetStyle(FontStyle value);
 
   const TextPlacement& Placement() const { return placement; }
   HorizontalAlignment Horizontal() const { return placement.horizontal; }
   VerticalAlignment Vertical() const { return placement.vertical; }
-  void SetAlignment(HorizontalAlignment h, VerticalAlignment v) {
-    placement.horizontal = h;
-    placement.vertical = v;
-  }
+  void SetAlignment(HorizontalAlignment h, VerticalAlignment v);
   bool Wrap() const { return placement.wrap; }
-  void SetWrap(bool value) { placement.wrap = value; }
+  void SetWrap(bool value);
   bool BestFit() const { return placement.bestFit; }
   // Shrinks from FontSize() down to `minSize` while the text does not fit.
-  void SetBestFit(bool value, int minSize = 10) {
-    placement.bestFit = value;
-    placement.bestFitMinSize = minSize;
-  }
+  void SetBestFit(bool value, int minSize = 10);
   // Distance between baselines, in multiples of the font size.
-  void SetLineSpacing(float value) { placement.lineSpacing = value; }
+  void SetLineSpacing(float value);
 
  private:
   std::string content;

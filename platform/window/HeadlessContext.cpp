@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/render/GlApi.h"
@@ -72,9 +71,9 @@ HeadlessContext::~HeadlessContext() {
   if (context == nullptr) return;
   // Other contexts of the process share the display, so it stays initialised.
   if (MakeCurrent()) {
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colorBuffer);
-    glDeleteRenderbuffers(1, &depthBuffer);
+    target.Free();
+  } else {
+    target.Forget();  // its GL objects go with the context
   }
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display, context);
@@ -90,30 +89,7 @@ bool HeadlessContext::MakeCurrent() {
 }
 
 bool HeadlessContext::Resize(int columns, int rows) {
-  columns = std::max(columns, 1);
-  rows = std::max(rows, 1);
-  if (!MakeCurrent()) return false;
-  if (framebuffer == 0) {
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colorBuffer);
-    glGenRenderbuffers(1, &depthBuffer);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, columns, rows);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, columns, rows);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depthBuffer);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the offscreen framebuffer is incomplete at " + std::to_string(columns) + "x" +
-            std::to_string(rows);
-    return false;
-  }
-  width = columns;
-  height = rows;
-  return true;
+  return MakeCurrent() && target.Resize(columns, rows, &error);
 }
 
 }  // namespace touchline::platform

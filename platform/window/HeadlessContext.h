@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/GraphicsContext.h"
+#include "platform/window/OffscreenFramebuffer.h"
 
 namespace touchline::platform {
 
@@ -18,9 +19,9 @@ class HeadlessContext final : public GraphicsContext {
   HeadlessContext& operator=(const HeadlessContext&) = delete;
 
   bool MakeCurrent() override;
-  unsigned Framebuffer() const override { return framebuffer; }
-  int DrawableWidth() const override { return width; }
-  int DrawableHeight() const override { return height; }
+  unsigned Framebuffer() const override { return target.Id(); }
+  int DrawableWidth() const override { return target.Width(); }
+  int DrawableHeight() const override { return target.Height(); }
   bool Resize(int width, int height) override;
   void Present() override {}
   const std::string& Error() const override { return error; }
@@ -32,10 +33,8 @@ class HeadlessContext final : public GraphicsContext {
 
   void* display = nullptr;
   void* context = nullptr;
-  unsigned framebuffer = 0;
-  unsigned colorBuffer = 0;
-  unsigned depthBuffer = 0;
-  int width = 0, height = 0;
+  // Freed while the context is current, before the context goes.
+  OffscreenFramebuffer target;
   std::string error;
   std::string rendererName;
 };

@@ -1,6 +1,7 @@
 #include "platform/window/SdlAudioSink.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <vector>
 
@@ -13,9 +14,16 @@ constexpr std::size_t FrameBytes = sizeof(float) * AudioChannels;
 // A frame's time step of slack before new sound is dropped, and what starts the queue.
 constexpr std::size_t MostQueuedFrames = AudioSampleRate / 8;
 constexpr std::size_t LeadFrames = AudioSampleRate / 20;
+
+// ALSA writes its own lines to stderr while SDL looks for a device (on a machine without sound,
+// eight of them); what matters of them reaches the log once, as SDL's reason.
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(std::string* error) {
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *error = std::string("no sound: ") + SDL_GetError();
     return nullptr;

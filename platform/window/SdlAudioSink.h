@@ -14,7 +14,8 @@ namespace touchline::platform {
 // dropped rather than heard late.
 class SdlAudioSink final : public AudioSink {
  public:
-  // Nothing and the reason when SDL has no audio device to open.
+  // Nothing and the reason ("no sound: ...") when SDL has no audio device to open; the sound
+  // library's own messages are kept off stderr.
   static std::unique_ptr<SdlAudioSink> Open(std::string* error);
   ~SdlAudioSink() override;
   SdlAudioSink(const SdlAudioSink&) = delete;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/render/GlApi.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::platform {
@@ -76,18 +77,21 @@ bool SdlWindow::DisplayAvailable() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
-                                           std::string* error) {
+                                           float aspect, Color surround, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlWindow> made(new SdlWindow());
+  made->aspect = aspect;
+  made->surround = surround;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // Frames are drawn into the screen's own framebuffer; the window's only receives copies.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   // A phone-shaped screen rarely fits a laptop's: keep the shape, fit 90 % of the display.
   SDL_Rect usable{0, 0, width, height};
@@ -111,24 +115,39 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
   }
   // The frame loop paces itself; waiting for the display as well would halve the rate.
   SDL_GL_SetSwapInterval(0);
-  made->ReadDrawableSize();
+  made->Place();
+  if (!made->error.empty()) {
+    *error = "no GL context: " + made->error;
+    return nullptr;
+  }
   return made;
 }
 
 SdlWindow::~SdlWindow() {
-  if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+  if (context) {
+    if (MakeCurrent()) {
+      screen.Free();
+    } else {
+      screen.Forget();
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+  }
   if (window) SDL_DestroyWindow(Native(window));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::ReadDrawableSize() {
+void SdlWindow::Place() {
   int w = 0, h = 0, windowW = 0, windowH = 0;
   SDL_GL_GetDrawableSize(Native(window), &w, &h);
   SDL_GetWindowSize(Native(window), &windowW, &windowH);
-  width = std::max(w, 1);
-  height = std::max(h, 1);
-  pixelScaleX = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1;
-  pixelScaleY = windowH > 0 ? static_cast<float>(height) / static_cast<float>(windowH) : 1;
+  windowWidth = std::max(w, 1);
+  windowHeight = std::max(h, 1);
+  pixelScaleX = windowW > 0 ? static_cast<float>(windowWidth) / static_cast<float>(windowW) : 1;
+  pixelScaleY = windowH > 0 ? static_cast<float>(windowHeight) / static_cast<float>(windowH) : 1;
+  box = Letterbox::Fit(windowWidth, windowHeight, aspect);
+  // A new size leaves the screen's pixels undefined; the renderer draws it again for the new
+  // screen before anything is shown.
+  if (MakeCurrent() && screen.Resize(box.width, box.height, &error)) error.clear();
 }
 
 bool SdlWindow::MakeCurrent() {
@@ -141,16 +160,27 @@ bool SdlWindow::MakeCurrent() {
 }
 
 void SdlWindow::Present() {
+  if (!MakeCurrent()) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(surround.r, surround.g, surround.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.Id());
+  glBlitFramebuffer(0, 0, box.width, box.height, box.x, box.y, box.x + box.width,
+                    box.y + box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(Native(window));
+  presented = true;
+}
+
+Vector2 SdlWindow::WindowPixel(int x, int y) const {
+  return {static_cast<float>(x) * pixelScaleX,
+          static_cast<float>(windowHeight) - static_cast<float>(y) * pixelScaleY};
 }
 
 bool SdlWindow::PumpEvents(Runtime& runtime) {
   Input& input = runtime.GetInput();
-  // Window coordinates start at the top left; the run's screen at the bottom left.
-  auto at = [this](int x, int y) {
-    return Vector2{static_cast<float>(x) * pixelScaleX,
-                   static_cast<float>(height) - static_cast<float>(y) * pixelScaleY};
-  };
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -159,25 +189,60 @@ bool SdlWindow::PumpEvents(Runtime& runtime) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          mouseHeld = true;
-          input.PointerDownAt(at(event.button.x, event.button.y));
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const Letterbox before = box;
+            Place();
+            // The same screen in a new place is shown again as it is; a new size waits for the
+            // renderer to draw it.
+            if (box.width != before.width || box.height != before.height) {
+              presented = false;
+            } else if (presented) {
+              Present();
+            }
+            break;
+          }
+          case SDL_WINDOWEVENT_EXPOSED:
+            if (presented) Present();
+            break;
+          // Out of sight is the desktop's background; a window merely without focus is still
+          // seen.
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            runtime.SetPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            runtime.SetPaused(false);
+            break;
+          default:
+            break;
         }
         break;
+      case SDL_MOUSEBUTTONDOWN: {
+        const Vector2 at = WindowPixel(event.button.x, event.button.y);
+        // A press beside the screen touches nothing.
+        if (event.button.button == SDL_BUTTON_LEFT && box.Contains(at)) {
+          mouseHeld = true;
+          input.PointerDownAt(box.ToScreen(at));
+        }
+        break;
+      }
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && mouseHeld) {
           mouseHeld = false;
-          input.PointerUpAt(at(event.button.x, event.button.y));
+          input.PointerUpAt(box.ToScreen(WindowPixel(event.button.x, event.button.y)));
         }
         break;
       case SDL_MOUSEMOTION:
         input.MoveMouse({static_cast<float>(event.motion.xrel) * pixelScaleX,
                          -static_cast<float>(event.motion.yrel) * pixelScaleY});
-        if (mouseHeld) input.PointerMoveTo(at(event.motion.x, event.motion.y));
+        if (mouseHeld) {
+          input.PointerMoveTo(box.ToScreen(WindowPixel(event.motion.x, event.motion.y)));
+        }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -195,7 +260,7 @@ bool SdlWindow::PumpEvents(Runtime& runtime) {
         break;
     }
   }
-  runtime.GetScreen() = {width, height};
+  runtime.GetScreen() = {box.width, box.height};
   return open;
 }
 

@@ -2,11 +2,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,12 +22,14 @@ struct Outcome {
 };
 
 // A command line (the program first) running beside the test, both outputs read as they come;
-// `environment` holds NAME=VALUE entries added to the command's environment. A run still going
-// when the object goes is killed.
+// `environment` holds NAME=VALUE entries added to the command's environment. With
+// `fileSizeLimit`, no file the command writes may grow beyond that many bytes: a write past it
+// fails as on a full disk. A run still going when the object goes is killed.
 class RunningProgram {
  public:
   explicit RunningProgram(std::vector<std::string> args,
-                          const std::vector<std::string>& environment = {}) {
+                          const std::vector<std::string>& environment = {},
+                          std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
     std::vector<char*> argv;
@@ -41,6 +45,12 @@ class RunningProgram {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+      if (fileSizeLimit) {
+        // The write fails with EFBIG instead of the signal ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
       dup2(outPipe[1], STDOUT_FILENO);
       dup2(errPipe[1], STDERR_FILENO);
       close(outPipe[0]);
@@ -114,20 +124,22 @@ class RunningProgram {
 };
 
 // Runs the command line `args` (the program first), reading both outputs, killed after
-// `bound`; `environment` holds NAME=VALUE entries added to the command's environment.
+// `bound`; `environment` and `fileSizeLimit` as for RunningProgram.
 inline Outcome RunCommandLine(std::vector<std::string> args,
                               std::chrono::seconds bound = std::chrono::seconds(30),
-                              const std::vector<std::string>& environment = {}) {
-  return RunningProgram(std::move(args), environment).Finish(bound);
+                              const std::vector<std::string>& environment = {},
+                              std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  return RunningProgram(std::move(args), environment, fileSizeLimit).Finish(bound);
 }
 
 // Runs the touchline program with `args`.
 inline Outcome RunProgram(const std::vector<std::string>& args,
                           std::chrono::seconds bound = std::chrono::seconds(30),
-                          const std::vector<std::string>& environment = {}) {
+                          const std::vector<std::string>& environment = {},
+                          std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   std::vector<std::string> line{TOUCHLINE_PROGRAM};
   line.insert(line.end(), args.begin(), args.end());
-  return RunCommandLine(line, bound, environment);
+  return RunCommandLine(line, bound, environment, fileSizeLimit);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

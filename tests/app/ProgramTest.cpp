@@ -11,6 +11,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/SqliteDatabase.h"
 #include "tests/app/ProgramRunner.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/PortHolder.h"
@@ -111,6 +113,13 @@ TEST_F(ProgramTest, PortalShowsItsPicturesOnboardingAndHintFromTheEmbeddedServer
                                   script, "--dump", "-", "--seconds", "20"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("the module quit back to the host"), std::string::npos) << run.err;
+  // The received configuration is logged over several lines; each carries its level.
+  EXPECT_NE(run.err.find("info: Received: {"), std::string::npos) << run.err;
+  for (const std::string& line : Lines(run.err)) {
+    EXPECT_TRUE(line.starts_with("info: ") || line.starts_with("warning: ") ||
+                line.starts_with("error: "))
+        << line;
+  }
   const auto dumps = Lines(run.out);
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_NE(dumps[0].find("\"name\":\"Portal\""), std::string::npos);
@@ -158,6 +167,8 @@ TEST_F(ProgramTest, EachCommandHasItsHelpAndMistakesExitWithTwo) {
   const Outcome top = RunProgram({"--help"});
   EXPECT_EQ(top.exitCode, 0);
   EXPECT_NE(top.out.find("prefs"), std::string::npos) << top.out;
+  EXPECT_NE(top.out.find("Examples:\n  touchline run --experience match\n"), std::string::npos)
+      << top.out;
   const Outcome run = RunProgram({"run", "--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Usage: touchline run"), std::string::npos) << run.out;
@@ -259,6 +270,131 @@ TEST_F(ProgramTest, BadStartsGiveOneErrorLineAndLeaveTheDataFolderAsItWas) {
       EXPECT_EQ(FolderSnapshot(dir), before) << "the failed start changed the data folder";
     }
   }
+}
+
+// A first start on a full disk (every file the run writes cut off after `limit` bytes, so the
+// secrets, the server's database or its scenario fail in turn) stops with one line and takes out
+// what it made: the data folder is as it was, and the next start works. A second start on a
+// full disk leaves the earlier run's folder as it was too.
+TEST_F(ProgramTest, AStartOnAFullDiskLeavesTheDataFolderAsItWasAndTheNextStartWorks) {
+  const std::filesystem::path earlier = folder.Path() / "earlier";
+  ASSERT_EQ(RunProgram({"run", "--data-dir", earlier.string(), "--seconds", "0"}).exitCode, 0);
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{20'000}, rlim_t{120'000}}) {
+    for (bool fromEarlierRun : {false, true}) {
+      SCOPED_TRACE(std::to_string(limit) +
+                   (fromEarlierRun ? " bytes, after an earlier run" : " bytes, first start"));
+      // Only a disk with no room at all stops a start that has its files already.
+      if (fromEarlierRun && limit > 0) continue;
+      const std::filesystem::path dir =
+          folder.Path() / ("full-" + std::to_string(limit) + (fromEarlierRun ? "-earlier" : ""));
+      if (fromEarlierRun) {
+        std::filesystem::copy(earlier, dir, std::filesystem::copy_options::recursive);
+      }
+      const auto before = FolderSnapshot(dir);
+      const Outcome run =
+          RunProgram({"run", "--headless", "--data-dir", dir.string(), "--seconds", "0"},
+                     std::chrono::seconds(30), {}, limit);
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+      EXPECT_TRUE(run.err.starts_with("touchline: ")) << run.err;
+      EXPECT_EQ(FolderSnapshot(dir), before) << "the failed start changed the data folder";
+      EXPECT_EQ(std::filesystem::exists(dir), fromEarlierRun);
+
+      const Outcome next =
+          RunProgram({"run", "--headless", "--data-dir", dir.string(), "--seconds", "0"});
+      EXPECT_EQ(next.exitCode, 0) << next.err;
+      EXPECT_GT(std::filesystem::file_size(dir / "server" / "secrets.json"), 0u);
+    }
+  }
+}
+
+// A host key that cannot be written (here a write the database refuses, as a full disk does)
+// stops the start with one line: the run does not go on as the previous user in the previous
+// experience, and nothing else is written.
+TEST_F(ProgramTest, AHostKeyThatCannotBeWrittenStopsTheStartAndNothingElseIsWritten) {
+  const std::string settings = Write("offline.json", R"({
+      "gameServerSecret": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+      "seasonServerSecret": "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+      "routes": [{"name": "match", "sceneId": 1, "sceneIndex": 3},
+                 {"name": "portal", "sceneId": 3, "sceneIndex": 6}]})");
+  const std::filesystem::path dir = folder.Path() / "data";
+  const std::vector<std::string> offline = {"run",        "--headless", "--no-server",
+                                            "--settings", settings,     "--data-dir",
+                                            dir.string(), "--seconds",  "0"};
+  std::vector<std::string> first = offline;
+  first.insert(first.end(), {"--experience", "match", "--email", "earlier@example.com"});
+  ASSERT_EQ(RunProgram(first).exitCode, 0);
+  {
+    std::string error;
+    platform::SqliteOptions refusing;
+    refusing.schema =
+        "CREATE TRIGGER full_disk BEFORE INSERT ON preferences WHEN NEW.key = CAST('email' AS "
+        "BLOB) BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+    ASSERT_NE(platform::SqliteDatabase::Open(dir, "preferences.db", refusing, &error), nullptr)
+        << error;
+  }
+  const auto before = FolderSnapshot(dir);
+  std::vector<std::string> second = offline;
+  second.insert(second.end(), {"--experience", "portal", "--email", "next@example.com", "--dump",
+                               (dir / "dump.json").string()});
+  const Outcome run = RunProgram(second);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(run.err, "touchline: cannot write the host's keys to " +
+                         (dir / "preferences.db").string() + ": database or disk is full\n");
+  EXPECT_EQ(FolderSnapshot(dir), before) << "nothing else is written, no key of the new start";
+  EXPECT_EQ(RunProgram({"prefs", "--data-dir", dir.string(), "get", "scene_id"}).out, "1\n");
+}
+
+// The embedded server takes the port of its last run when it is free, so the pictures cached
+// under their URLs are found again: a second run adds no copies under another address. A port
+// another server holds is left to it.
+TEST_F(ProgramTest, EmbeddedRunsReuseTheirPortSoTheCachesHitAndLeaveAPortInUseToItsHolder) {
+  const std::string dir = Data() + "/data";
+  const std::vector<std::string> args = {"run",        "--headless", "--experience", "match",
+                                         "--data-dir", dir,          "--seconds",    "6"};
+  const auto serverUrl = [](const Outcome& run) {
+    const std::string said = "info: embedded server at ";
+    const std::size_t at = run.err.find(said);
+    return at == std::string::npos
+               ? std::string()
+               : run.err.substr(at + said.size(), run.err.find('\n', at) - at - said.size());
+  };
+  // Cached pictures not under `root`; how many come before the second run depends on how many
+  // downloads the first finished, not on the port.
+  const auto keysElsewhere = [&](const std::string& root) {
+    std::string error;
+    const auto saves = platform::SaveStore::Open(dir, &error);
+    std::vector<std::string> elsewhere;
+    for (const std::string& key : saves->Keys("headshots")) {
+      if (!key.starts_with("headshots/" + root + "/")) elsewhere.push_back(key);
+    }
+    return elsewhere;
+  };
+  const Outcome first = RunProgram(args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const Outcome second = RunProgram(args);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(serverUrl(second), serverUrl(first));
+  EXPECT_EQ(keysElsewhere(serverUrl(first)), std::vector<std::string>{});
+
+  // Another server of the same user listening there (as the server does, with SO_REUSEPORT)
+  // keeps its port.
+  const std::string url = serverUrl(first);
+  const int port = std::stoi(url.substr(url.rfind(':') + 1));
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int yes = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  const Outcome third = RunProgram({"run", "--headless", "--data-dir", dir, "--seconds", "0"});
+  ::close(holder);
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_NE(serverUrl(third), url);
+  EXPECT_FALSE(serverUrl(third).empty());
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST_F(LayeringFixture, PlantedViolationsAreCaughtAndAllowedIncludesAreNot) {
   Write("app/Dump.cpp", "#include \"module/match/Feed.h\"\n");
   Write("app/Scenes.cpp", "#include \"module/scenes/SceneCatalog.h\"\n");
   const std::string moduleRule =
-      ": module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and "
-      "FFmpeg only through platform/";
+      ": module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs, FFmpeg, "
+      "libpq and ALSA only through platform/";
   EXPECT_EQ(
       Found(),
       (std::vector<std::string>{

@@ -11,94 +11,19 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PngCodec.h"
 #include "server/ReferenceServer.h"
-#include "tests/match_data/MatchDataFixture.h"
+#include "tests/match_data/ServedDataFixture.h"
 
 namespace touchline {
 namespace {
 
-constexpr const char* HistoryPath = "/game/argame2/marrowind/history";
-// A fan the server's scenario has votes of, so that history and score have data.
-constexpr const char* FanEmail = "fan01@fans.invalid";
-constexpr const char* FanId = "fan-01";
-// The server answers at most one request per listener thread at a time and keeps idle
-// connections for seconds, so a feed's worth of parallel image downloads takes a while.
-constexpr std::chrono::seconds ImageBound{60};
+using testing::FanEmail;
+using testing::HistoryPath;
 
-class LoopbackTest : public testing::MatchDataFixture {
+class LoopbackTest : public testing::ServedDataFixture {
  protected:
-  testing::ScratchFolder serverFolder;
-  platform::Log serverLog;
-  platform::LogCapture serverLines{serverLog};
-  std::unique_ptr<server::ReferenceServer> server;
-  int port = 0;
-  int feeds = 0;
-  int networkFeeds = 0;
-  int histories = 0;
-
-  void SetUp() override {
-    StartServer(1);
-    MatchDataFixture::SetUp();
-    SetIdentity("Fan", FanEmail, FanId);
-  }
-
-  void TearDown() override {
-    if (HasFailure()) {
-      for (const auto& line : serverLines.Lines())
-        std::cerr << "  server: " << line.message << "\n";
-    }
-    MatchDataFixture::TearDown();
-  }
-
-  // Restarts keep the port, so that image URLs, the cache's keys, stay the same.
-  void StartServer(std::uint32_t seed) {
-    server.reset();
-    server::ServerOptions options;
-    options.dataDir = serverFolder.Path();
-    options.seed = seed;
-    options.port = port;
-    options.log = &serverLog;
-    std::string error;
-    server = server::ReferenceServer::Start(options, &error);
-    ASSERT_TRUE(server) << error;
-    port = server->Port();
-    settings = Settings::ForServerRoot(server->RootUrl());
-    settings.gameServerSecret = server->GetSecrets().gameServerSecret;
-    settings.seasonServerSecret = server->GetSecrets().seasonServerSecret;
-  }
-
-  void StartScene() {
-    BuildScene();
-    feeds = 0;
-    networkFeeds = 0;
-    histories = 0;
-    fetcher->MessageReceived.Subscribe(*scene, [this](const std::string&) { ++networkFeeds; });
-    dispatcher->TargetDataModelReceived.Subscribe(*scene, [this](const auto&) { ++feeds; });
-    dispatcher->UserHistoryModelReceived.Subscribe(*scene, [this](const auto&) { ++histories; });
-  }
-
-  // Answered requests whose line starts with `prefix` ("GET /files/img/").
-  int Served(std::string_view prefix, std::string_view status = "") const {
-    EXPECT_TRUE(server->AwaitLoggedRequests());
-    int count = 0;
-    for (const auto& line : serverLines.Lines()) {
-      if (!line.message.starts_with(prefix)) continue;
-      if (status.empty() ||
-          line.message.find(" " + std::string(status) + " ") != std::string::npos) {
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  bool Await(const std::function<bool()>& condition) { return RunUntil(condition, ImageBound); }
-
-  // The network feed is in and nothing is in flight; failed images stay on the downloading
-  // list, so that list alone cannot tell.
-  bool ImagesSettled() {
-    return networkFeeds > 0 && runtime.GetSystem<platform::HttpClient>().ActiveTransfers() == 0;
-  }
-
   // Every image URL the last feed names, as the dispatcher requests them.
   std::set<std::string> NamedImages() const {
     std::set<std::string> urls{settings.multipleWinnersIconUrl};
@@ -294,6 +219,60 @@ TEST_F(LoopbackTest, FailedImageIsNotRetriedInTheSameRun) {
   StartScene();
   ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
   EXPECT_TRUE(DataDispatcher::UltimateHeadshotLookup(runtime).contains(icon));
+}
+
+// Decoded pictures stay within the run's picture budget. A picture the budget has no room for,
+// or one far larger than a card shows it, is refused in one warning, and neither kept (so its
+// card keeps its placeholder) nor saved nor fetched again this run.
+TEST_F(LoopbackTest, PicturesBeyondTheBudgetOrFarLargerThanACardAreRefusedOnceEach) {
+  auto& budget = runtime.GetContext().Get<platform::PictureBudget>();
+  budget.SetLimit(400 * 1024);  // a few of the server's 128 x 128 headshots
+  const std::string& icon = settings.multipleWinnersIconUrl;
+  saves->SaveBytes("headshots/" + icon, platform::EncodePng(platform::Texture2D(2100, 8)));
+  StartScene();
+  ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
+  fetcher->RefreshData();
+  ASSERT_TRUE(Await([&] { return feeds == 2 && ImagesSettled(); }));
+  RunFor(0.5);
+
+  const auto refusals = [&](const std::string& url) {
+    std::size_t said = 0;
+    for (const auto& line : logged.Lines()) {
+      said += line.message.starts_with("[DataDispatcher] refused the picture " + url + ": ");
+    }
+    return said;
+  };
+  EXPECT_EQ(refusals(icon), 1u);
+  EXPECT_TRUE(logged.Contains("the picture is 2100x8, far beyond the 512 pixels it is shown at"));
+  const auto& lookup = DataDispatcher::UltimateHeadshotLookup(runtime);
+  EXPECT_FALSE(lookup.contains(icon));
+  EXPECT_EQ(Served("GET /files/img/several-winners.png "), 0) << "refused from the cache";
+  EXPECT_LE(budget.Held(), budget.Limit());
+  const std::string files = server->FilesUrl();
+  std::size_t refused = 0;
+  for (const std::string& url : NamedImages()) {
+    if (url == icon) continue;
+    const std::size_t said = refusals(url);
+    EXPECT_EQ(said + lookup.count(url), 1u) << url << ": kept or refused once";
+    if (said == 0) continue;
+    ++refused;
+    EXPECT_EQ(Served("GET /files" + url.substr(files.size()) + " "), 1) << url;
+    EXPECT_FALSE(saves->Exists("headshots/" + url)) << url;
+  }
+  EXPECT_GT(refused, 10u) << "the feed names far more than the budget holds";
+}
+
+TEST_F(LoopbackTest, ThePictureCacheKeepsToItsCapFromTheSettings) {
+  settings.pictureCacheBytes = 20'000;
+  InstallContext();
+  StartScene();
+  ASSERT_TRUE(Await([&] { return ImagesSettled(); }));
+  std::size_t cached = 0;
+  for (const std::string& key : saves->Keys("headshots")) cached += saves->LoadBytes(key)->size();
+  EXPECT_LE(cached, 20'000u);
+  EXPECT_LT(saves->Keys("headshots").size(), NamedImages().size());
+  EXPECT_EQ(DataDispatcher::UltimateHeadshotLookup(runtime).size(), NamedImages().size())
+      << "the run keeps what it shows";
 }
 
 TEST_F(LoopbackTest, JunkFeedOrHistoryLeavesTheSavedDocumentsForTheNextRunWithoutNetwork) {

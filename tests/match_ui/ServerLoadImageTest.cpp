@@ -71,7 +71,7 @@ TEST_F(ServerLoadImageTest, TwoComponentsOnOneUrlShowOneArrival) {
   EXPECT_EQ(Shown(second), Lookup().at(url));
   EXPECT_EQ(downloader.ImageDownloaded, 1) << "both downloaded, the first result counted";
   EXPECT_EQ(announced, 1);
-  EXPECT_EQ(Lookup().at(url)->Width(), 256);
+  EXPECT_EQ(Lookup().at(url)->Width(), 512);
   EXPECT_EQ(Lookup().at(url)->wrapMode, platform::TextureWrapMode::Clamp);
 }
 

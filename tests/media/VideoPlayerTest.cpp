@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/media/AudioSystem.h"
 #include "platform/media/MediaCache.h"
+#include "platform/media/VideoFrameBudget.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/media/ClipFixtures.h"
@@ -16,6 +19,10 @@ namespace touchline::testing {
 namespace {
 
 using platform::VideoPlayer;
+
+// A real decoder under a sanitizer on a loaded machine takes many seconds for what is instant
+// elsewhere.
+constexpr std::chrono::seconds DecodeBound{60};
 
 class VideoPlayerTest : public MediaFixture {
  protected:
@@ -138,6 +145,9 @@ TEST_F(VideoPlayerTest, ALoopingVideoReachesItsEndAtEveryPassAndKeepsPlaying) {
 
 TEST_F(VideoPlayerTest, WhatCannotBePreparedIsOneErrorAndABadFileIsFetchedAnewNextTime) {
   const std::string garbage = Serve("/clips/garbage.mp4", std::string(5000, 'x'));
+  // Wider than any screen shows: each picture would cost far more memory than it could show.
+  const std::string wide =
+      Serve("/clips/wide.mp4", AsString(MakeTestClip(0.2, 5, false, 2050, 16)));
   struct Case {
     const char* name;
     std::string url;
@@ -145,6 +155,7 @@ TEST_F(VideoPlayerTest, WhatCannotBePreparedIsOneErrorAndABadFileIsFetchedAnewNe
   } cases[] = {
       {"missing", Missing("/clips/missing.mp4"), "HTTP 404"},
       {"not a video", garbage, "not a media file"},
+      {"pictures too big", wide, "the video's size 2050x16 is out of bounds"},
       {"not http", "file:///etc/passwd", "not an http or https URL"},
       {"no URL", "", "no video URL"},
   };
@@ -193,6 +204,40 @@ TEST_F(VideoPlayerTest, AVideosSoundIsMixedWhilePlayingAndPausingSilencesIt) {
   player.Pause();
   Tick();
   EXPECT_EQ(mixer.LastPeak(), 0);
+}
+
+TEST_F(VideoPlayerTest, APreparedPausedPlayerHoldsAPictureOrTwoAndPlayersTogetherKeepToTheBudget) {
+  // 256 KiB a picture, with sound, so that a playing stream decodes ahead for the sound's sake.
+  const std::string url = Serve("/clips/budget.mp4", AsString(MakeTestClip(3, 30, true, 256, 256)));
+  constexpr std::size_t Picture = 256 * 256 * 4;
+  auto& budget = runtime.GetContext().Get<platform::VideoFrameBudget>();
+  budget.SetLimit(6 * Picture);
+  std::vector<VideoPlayer*> players;
+  std::vector<Counts> counts(3);
+  for (Counts& c : counts) players.push_back(&MakePlayer(url, c));
+  Tick();
+  for (VideoPlayer* player : players) player->Prepare();
+  const auto allSettled = [&] {
+    return std::all_of(players.begin(), players.end(),
+                       [](VideoPlayer* p) { return p->IsPrepared() && p->BufferSettled(); });
+  };
+  ASSERT_TRUE(RunUntil(allSettled, DecodeBound));
+  for (VideoPlayer* player : players) EXPECT_LE(player->PicturesAhead(), 2u);
+
+  // Playing, they decode ahead until the budget is used; no more than one picture each beyond.
+  for (VideoPlayer* player : players) player->Play();
+  std::size_t most = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        most = std::max(most, budget.Held());
+        return allSettled();
+      },
+      DecodeBound));
+  RunFor(0.5);
+  most = std::max(most, budget.Held());
+  EXPECT_LE(most, budget.Limit() + players.size() * Picture);
+  for (VideoPlayer* player : players) player->Stop();
+  EXPECT_EQ(budget.Held(), 0u) << "stopped players give their pictures back";
 }
 
 TEST_F(VideoPlayerTest, APlayerIntoASharedTextureWritesItsPicturesThere) {

@@ -10,6 +10,7 @@
 #include "module/portal/OnboardingScreen.h"
 #include "module/portal/ServerLoadImage.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/PictureBudget.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
@@ -73,6 +74,45 @@ TEST_F(ImageDownloaderTest, CachedPictureIsAnnouncedBeforeTheCallReturnsAndNothi
   EXPECT_EQ(Assets().at(url)->wrapMode, platform::TextureWrapMode::Clamp);
   RunFor(0.2);
   EXPECT_FALSE(logged.Contains(platform::Log::Level::Error, url));
+}
+
+// Pictures of a few kilobytes on the wire that decode to megabytes each: what the run keeps of
+// them stays within the picture budget, and each one refused is said once and not fetched.
+TEST_F(ImageDownloaderTest, FortyBigHotspotPicturesStayWithinThePictureBudget) {
+  auto& budget = runtime.GetContext().Get<platform::PictureBudget>();
+  budget.SetLimit(std::size_t{16} << 20);
+  const std::vector<std::uint8_t> big = SmallPng(1024, 1024);  // 4 MiB decoded
+  const std::string base = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/hotspot-";
+  std::vector<std::string> urls;
+  for (int i = 0; i < 40; ++i) {
+    urls.push_back(base + std::to_string(i) + ".png");
+    saves->SaveBytes(ImageCache::KeyFor(urls.back()), big);
+  }
+  Downloader().TotalImages = 40;
+  for (const std::string& url : urls) Request(url);
+  ASSERT_TRUE(Idle());
+  RunFor(0.1);
+
+  EXPECT_EQ(Assets().size(), 3u) << "three fit beside each other";
+  EXPECT_LE(budget.Held(), budget.Limit());
+  EXPECT_EQ(Downloader().ImageDownloaded, 3);
+  EXPECT_EQ(allDownloaded, 0);
+  EXPECT_EQ(Transfers(), 0u);
+  for (std::size_t i = 3; i < urls.size(); ++i) {
+    std::size_t said = 0;
+    for (const auto& line : logged.Lines()) {
+      said += line.level == platform::Log::Level::Warning &&
+              line.message.starts_with("[ImageDownloader] refused the picture " + urls[i] + ":");
+    }
+    EXPECT_EQ(said, 1u) << urls[i];
+  }
+  EXPECT_FALSE(logged.Contains(platform::Log::Level::Error, base)) << "nothing was fetched";
+
+  // The next portal start lets this start's pictures go, and their memory with them.
+  Make("NextPortal").AddComponent<ImageDownloader>();
+  Tick();
+  EXPECT_TRUE(Assets().empty());
+  EXPECT_EQ(budget.Held(), 0u);
 }
 
 TEST_F(ImageDownloaderTest, StartUpCountTakesEachUrlOnceHoweverOftenItIsRequested) {

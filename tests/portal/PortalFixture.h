@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "module/common/Settings.h"
@@ -26,15 +28,16 @@ namespace touchline::testing {
 
 // For the whole suite: the reference server for real pictures and the portal's own document
 // (as the match game's image tests use it), and a loopback server answering each path with
-// whatever body a test gives it. Both outlive every test's runtime, so pooled connections close
-// before they stop.
+// whatever body a test gives it, or holding the answer until the test releases it. Both outlive
+// every test's runtime, so pooled connections close before they stop.
 class PortalServers : public ImageServer {
  protected:
   static void StartServers() {
     StartServer();
     bodies = std::make_unique<LoopbackServer>();
     bodies->Server().Get(R"(/(.*))", [](const httplib::Request& request, httplib::Response& out) {
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
+      released.wait(lock, [&] { return held.count(request.path) == 0; });
       auto found = replies.find(request.path);
       if (found == replies.end()) {
         out.status = 404;
@@ -46,6 +49,7 @@ class PortalServers : public ImageServer {
     ASSERT_TRUE(bodies->Start());
   }
   static void StopServers() {
+    ReleaseAll();
     bodies.reset();
     StopServer();
   }
@@ -57,6 +61,26 @@ class PortalServers : public ImageServer {
     replies[path] = Reply{status, std::move(body), std::move(contentType)};
     return bodies->Url(path);
   }
+  // Requests for `path` wait until Release(path) or ReleaseAll(): real I/O held pending for as
+  // long as a test needs, however fast or slow the machine.
+  static void Hold(const std::string& path) {
+    std::lock_guard lock(mutex);
+    held.insert(path);
+  }
+  static void Release(const std::string& path) {
+    {
+      std::lock_guard lock(mutex);
+      held.erase(path);
+    }
+    released.notify_all();
+  }
+  static void ReleaseAll() {
+    {
+      std::lock_guard lock(mutex);
+      held.clear();
+    }
+    released.notify_all();
+  }
 
  private:
   struct Reply {
@@ -67,6 +91,8 @@ class PortalServers : public ImageServer {
   static inline std::unique_ptr<LoopbackServer> bodies;
   static inline std::mutex mutex;
   static inline std::map<std::string, Reply> replies;
+  static inline std::set<std::string> held;
+  static inline std::condition_variable released;
 };
 
 // A portal run over stores in a temporary data folder, the settings pointing at the reference

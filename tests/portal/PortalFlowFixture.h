@@ -55,6 +55,7 @@ class PortalFlowFixture : public RenderFixture, public PortalServers {
     files.SetFolder(data.Path() / platform::PersistentData::FolderName);
   }
   void TearDown() override {
+    ReleaseAll();
     if (HasFailure()) {
       for (const auto& line : logged.Lines()) std::cerr << "  log: " << line.message << "\n";
     }

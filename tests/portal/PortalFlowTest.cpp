@@ -287,10 +287,20 @@ TEST_F(PortalFlowTest, EachTriggerShowsTheNextStatesPanels) {
   };
   const Panels review{"ShareScreen", "ScreenshotImage"};
   const Panels capture{"CapturePanel", "BookATour"};
+  // One start-up picture comes from a server that holds it until the test says, so that the
+  // loading screen is still up however quickly the others arrive.
+  httplib::Client client(server->RootUrl());
+  const auto picture = client.Get(PicturePath("portal/capture.png"));
+  ASSERT_TRUE(picture && picture->status == 200);
+  const std::string held = Serve("/held/capture.png", picture->body, 200, "image/png");
+  Hold("/held/capture.png");
+  UseDocument(
+      [&](std::string document) { return WithValue(document, "capture", "\"" + held + "\""); });
   const Case steps[] = {
       {"scene start", [&] { Open(); }, {"LoadingScreen"}},
       {"start-up pictures in",
        [&] {
+         Release("/held/capture.png");
          ASSERT_TRUE(
              RunUntil([&] { return Step() == ARPortalSubmodule::OnboardingScreen::Step::Splash; }));
        },

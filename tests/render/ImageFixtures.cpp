@@ -147,4 +147,22 @@ void SetPngSize(std::vector<std::uint8_t>& png, std::uint32_t width, std::uint32
   put(29, crc ^ 0xffffffffu);
 }
 
+void SetJpegSize(std::vector<std::uint8_t>& jpeg, std::uint16_t width, std::uint16_t height) {
+  // Markers after the start of image: FF, the kind, a two-byte length that counts itself. The
+  // frame header (SOF0 to SOF2) holds the precision, then the height and the width.
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xff) {
+    const std::uint8_t kind = jpeg[at + 1];
+    const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+    if (kind >= 0xc0 && kind <= 0xc2 && at + 9 <= jpeg.size()) {
+      jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[at + 6] = static_cast<std::uint8_t>(height);
+      jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[at + 8] = static_cast<std::uint8_t>(width);
+      return;
+    }
+    at += 2 + length;
+  }
+}
+
 }  // namespace touchline::platform::testing

@@ -34,5 +34,7 @@ std::vector<std::uint8_t> ManyScanJpeg(int width, int height, int scans);
 
 // Overwrites a PNG's IHDR width and height and fixes up its CRC, to fake a huge image.
 void SetPngSize(std::vector<std::uint8_t>& png, std::uint32_t width, std::uint32_t height);
+// Overwrites the width and height in a JPEG's frame header, to fake a huge image.
+void SetJpegSize(std::vector<std::uint8_t>& jpeg, std::uint16_t width, std::uint16_t height);
 
 }  // namespace touchline::platform::testing

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -149,21 +152,83 @@ TEST_F(CanvasPassTest, SpriteTintNineSlicesAndUvRect) {
   EXPECT_LT(uv.r, 10);
 }
 
-TEST_F(CanvasPassTest, QuadsSharingATextureAreOneDrawCall) {
-  for (int i = 0; i < 50; ++i) {
-    Box("Plain", nullptr, static_cast<float>(i * 20), 100, 10, 10, {0.5f, 0.5f, 1, 1});
-  }
-  Label(nullptr, "Texts and plain boxes share the atlas", 0, 300, 1080, 100);
-  ASSERT_NE(Shot("batch"), nullptr);
-  EXPECT_EQ(Stats().drawCalls, 1);
-
+TEST_F(CanvasPassTest, ElementsShareADrawCallPastWhatTheyDoNotOverlap) {
   auto& library = platform::SpriteLibrary::Of(runtime);
-  for (int i = 0; i < 10; ++i) {
-    Box("Sprite", nullptr, static_cast<float>(i * 100), 500, 80, 80)
-        .SetSprite(library.Get("circle"));
+  // Left half red, right half blue.
+  auto picture = std::make_shared<platform::Texture2D>(2, 1);
+  picture->SetPixel(0, 0, {255, 0, 0, 255});
+  picture->SetPixel(1, 0, {0, 0, 255, 255});
+  auto half = [&](platform::Object* parent, float x, float y, float size, float u) {
+    auto& raw = Element("Picture", parent, x, y, size, size).AddComponent<platform::RawImage>();
+    raw.SetTexture(picture);
+    raw.SetUvRect({u, 0, 0.5f, 1});
+  };
+  // Rows of a sprite, a picture, a plain box and a text, side by side: one call per texture.
+  for (int row = 0; row < 10; ++row) {
+    const float y = 100 + static_cast<float>(row) * 100;
+    Box("Circle", nullptr, 0, y, 80, 80).SetSprite(library.Get("circle"));
+    half(nullptr, 100, y, 80, 0);
+    Box("Plain", nullptr, 200, y, 40, 80, {0, 1, 0, 1});
+    Label(nullptr, "Row " + std::to_string(row), 260, y, 400, 80);
   }
-  ASSERT_NE(Shot("batch2"), nullptr);
-  EXPECT_EQ(Stats().drawCalls, 2);  // the atlas run, then one run of ten circles
+  ASSERT_NE(Shot("batch"), nullptr);
+  EXPECT_EQ(Stats().drawCalls, 3);
+
+  // A picture, a circle over it and the picture's other half over the circle: whatever runs
+  // they share with the rows, each is drawn over the one before.
+  half(nullptr, 700, 1500, 300, 0);
+  Box("Circle", nullptr, 700, 1500, 300, 300).SetSprite(library.Get("circle"));
+  half(nullptr, 825, 1625, 50, 0.5f);
+  auto shot = Shot("overlaps");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_GT(Stats().drawCalls, 3);
+  const Color32 corner = At(*shot, 705, 1505), ring = At(*shot, 850, 1590),
+                centre = At(*shot, 850, 1650);
+  EXPECT_TRUE(corner.r > 200 && corner.b < 50) << "the red half shows outside the circle";
+  EXPECT_TRUE(ring.r > 200 && ring.g > 200 && ring.b > 200) << "the circle covers the red half";
+  EXPECT_TRUE(centre.b > 200 && centre.r < 50) << "the blue half lies over the circle";
+  // The rows still show whole.
+  EXPECT_GT(Gray(At(*shot, 40, 140)), 200);
+  EXPECT_GT(At(*shot, 140, 140).r, 200);
+  EXPECT_GT(At(*shot, 220, 140).g, 200);
+}
+
+TEST_F(CanvasPassTest, HeadshotEdgesAtAnOddScaleShowNoGoldColumn) {
+  // The default window's screen: the canvas at 0.562, so a 180-unit headshot is 101.25 pixels.
+  runtime.GetScreen() = {607, 1080};
+  const auto gold = FlatPicture({0xF2, 0xB7, 0x05, 255});
+  auto& library = platform::SpriteLibrary::Of(runtime);
+  std::vector<platform::RectTransform*> headshots;
+  for (int i = 0; i < 4; ++i) {
+    const float x = 60.3f + static_cast<float>(i) * 240.4f,
+                y = 900.7f + static_cast<float>(i) * 3.3f;
+    auto& object = Element("Headshot", nullptr, x, y, 180, 180);
+    object.AddComponent<platform::RawImage>().SetTexture(gold);
+    auto& cutout = Box("Cutout", &object, 0, 0, 180, 180);
+    cutout.SetSprite(library.Get("headshot_cutout"));
+    headshots.push_back(object.GetComponent<platform::RectTransform>());
+  }
+  auto shot = Shot("headshots");
+  ASSERT_NE(shot, nullptr);
+  // Gold showing, even mixed into the cutout's navy at a partly covered pixel.
+  auto isGold = [](Color32 c) { return c.r > c.b + 60; };
+  for (const platform::RectTransform* rect : headshots) {
+    const auto corners = rect->WorldCorners();
+    // The outermost pixels whose centres the quad covers.
+    const int left = static_cast<int>(std::ceil(corners[0].x - 0.5f));
+    const int right = static_cast<int>(std::ceil(corners[2].x - 0.5f)) - 1;
+    const int bottom = static_cast<int>(std::ceil(corners[0].y - 0.5f));
+    const int top = static_cast<int>(std::ceil(corners[2].y - 0.5f)) - 1;
+    ASSERT_TRUE(isGold(At(*shot, (left + right) / 2, (bottom + top) / 2)));  // the picture shows
+    int edgeGold = 0;
+    for (int y = bottom; y <= top; ++y) {
+      edgeGold += isGold(At(*shot, left, y)) + isGold(At(*shot, right, y));
+    }
+    for (int x = left; x <= right; ++x) {
+      edgeGold += isGold(At(*shot, x, bottom)) + isGold(At(*shot, x, top));
+    }
+    EXPECT_EQ(edgeGold, 0) << "headshot at x " << corners[0].x;
+  }
 }
 
 TEST_F(CanvasPassTest, TextureChangesAreUploadedAndFreedTexturesLeaveTheCache) {

@@ -34,8 +34,10 @@ class DrawnFixture : public Base {
     ASSERT_NE(context, nullptr) << error;
     const auto fonts = platform::FindFontFiles({}, &error);
     ASSERT_TRUE(fonts) << error;
-    ASSERT_TRUE(Renderer().Attach(*context, *fonts, false, &error)) << error;
+    ASSERT_TRUE(Renderer().Attach(*context, *fonts, DrawsEveryFrame(), &error)) << error;
   }
+  // As a window does: every frame that changes what shows, not only pictured ones.
+  virtual bool DrawsEveryFrame() const { return false; }
   void TearDown() override {
     Base::TearDown();  // ends the runtime's objects first
     Renderer().Detach();

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string_view>
 
+#include "server/PictureCatalog.h"
+#include "server/ScenarioGenerator.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -58,6 +61,33 @@ TEST(ProgramTest, PrintsRootUrlServesAndStopsOnSigterm) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "secrets.json"));
+}
+
+// Caches and tests hold pictures by their bytes: another run, with other font settings, a home
+// folder of its own and another locale, must draw every one of them alike.
+TEST(ProgramTest, EveryPictureIsTheSameBytesInAnotherRunWhateverItsFontSettings) {
+  PictureCatalog here(GenerateScenario(7, ServerTest::Now).targets);
+  TempFolder dir;
+  ServerProcess there({TOUCHLINE_SERVER_BINARY, "--port", "0", "--data-dir",
+                       (dir.Path() / "data").string(), "--seed", "7"},
+                      {"FONTCONFIG_FILE=/nonexistent/fonts.conf", "LC_ALL=de_DE.UTF-8",
+                       "LANG=de_DE.UTF-8", "HOME=" + dir.Path().string()});
+  ASSERT_TRUE(there.Serving());
+
+  httplib::Client client("127.0.0.1", there.Port());
+  client.set_read_timeout(20);
+  const std::vector<std::string> paths = here.Paths();
+  ASSERT_GT(paths.size(), 60u);
+  for (const std::string& path : paths) {
+    const auto drawn = here.Find(path);
+    ASSERT_NE(drawn, nullptr) << path;
+    const auto served = client.Get("/files/" + path);
+    ASSERT_TRUE(served) << path;
+    ASSERT_EQ(served->status, 200) << path;
+    EXPECT_TRUE(served->body ==
+                std::string_view(reinterpret_cast<const char*>(drawn->data()), drawn->size()))
+        << path << " differs";
+  }
 }
 
 TEST(ProgramTest, RefusesUnknownOptionsInTheProgramsWording) {

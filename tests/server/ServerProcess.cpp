@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+
 extern char** environ;
 
 namespace touchline::server::testing {
@@ -39,8 +42,16 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments,
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  // The variables given take the place of this process's of the same name.
+  const auto given = [&environment](std::string_view variable) {
+    const std::string_view name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(environment.begin(), environment.end(),
+                       [name](const std::string& each) { return each.starts_with(name); });
+  };
   std::vector<char*> envp;
-  for (char** each = environ; *each != nullptr; ++each) envp.push_back(*each);
+  for (char** each = environ; *each != nullptr; ++each) {
+    if (!given(*each)) envp.push_back(*each);
+  }
   for (std::string& each : environment) envp.push_back(each.data());
   envp.push_back(nullptr);
   int out[2];

@@ -17,7 +17,8 @@ std::string ReadFirstLine(int fd, ProcessClock::time_point deadline);
 bool WaitForExit(pid_t pid, ProcessClock::time_point deadline, int& status);
 
 // A touchline-server program of its own, started with `arguments` (and `environment` added to
-// this process's), serving once it has printed its root URL. Its log goes to `logFile` (or
+// this process's, in place of its variables of the same names), serving once it has printed its
+// root URL. Its log goes to `logFile` (or
 // nowhere). Killed when it goes.
 class ServerProcess {
  public:

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "platform/storage/SqliteDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace touchline::platform {
@@ -117,6 +118,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"a_b", {"a_b/1"}}, FolderCase{"a", {"a/b/1"}},
                       FolderCase{"50%", {"50%/1", "50%/deeper/2"}}, FolderCase{"%", {"%/1"}},
                       FolderCase{"*", {"*/1"}}, FolderCase{"x?", {"x?/1"}}));
+
+// A folder trimmed to a size keeps the entries saved or loaded most recently, across runs; what
+// lies outside it is untouched.
+TEST(SaveStoreTest, TrimmingAFolderDropsTheEntriesUsedLeastRecently) {
+  TempFolder temp;
+  const std::vector<std::uint8_t> picture(1000, 7);
+  {
+    auto store = OpenSave(temp.Path());
+    ASSERT_NE(store, nullptr);
+    for (const char* name : {"a", "b", "c", "d"}) {
+      ASSERT_TRUE(store->SaveBytes(std::string("headshots/") + name, picture));
+    }
+    ASSERT_TRUE(store->SaveString("targets", std::string(5000, 'x')));
+    ASSERT_TRUE(store->LoadBytes("headshots/a"));  // used again after b, c and d were saved
+  }
+  // The use of "a" outlives the run that made it.
+  auto store = OpenSave(temp.Path());
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->TrimFolder("headshots", 2500));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"headshots/a", "headshots/d", "targets"}));
+  ASSERT_TRUE(store->SaveBytes("headshots/e", picture));
+  ASSERT_TRUE(store->TrimFolder("headshots/", 2000));
+  EXPECT_EQ(store->Keys("headshots"), (std::vector<std::string>{"headshots/a", "headshots/e"}));
+  ASSERT_TRUE(store->TrimFolder("headshots", 0));
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"targets"});
+}
+
+// A file an earlier version wrote, without the entries' last use, opens and is trimmed too.
+TEST(SaveStoreTest, AFileOfAnEarlierVersionOpensAndTrims) {
+  TempFolder temp;
+  {
+    std::string error;
+    SqliteOptions earlier;
+    earlier.schema =
+        "CREATE TABLE entries (key BLOB PRIMARY KEY NOT NULL, data BLOB NOT NULL);"
+        "INSERT INTO entries VALUES (CAST('headshots/old' AS BLOB), x'0102');";
+    ASSERT_NE(SqliteDatabase::Open(temp.Path(), SaveStore::FileName, earlier, &error), nullptr)
+        << error;
+  }
+  auto store = OpenSave(temp.Path());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->LoadBytes("headshots/old"), (std::vector<std::uint8_t>{1, 2}));
+  ASSERT_TRUE(store->SaveBytes("headshots/new", std::vector<std::uint8_t>(2, 3)));
+  ASSERT_TRUE(store->TrimFolder("headshots", 2));
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"headshots/new"});
+}
 
 TEST(SaveStoreTest, KeysListsFoldersRecursivelyAndTheRoot) {
   TempFolder temp;

@@ -25,11 +25,11 @@ constexpr std::string_view WrappedLibraries[] = {
     "curl/",       "sqlite3.h",      "SDL",         "GL/",          "GLES",        "EGL/",
     "KHR/",        "openssl/",       "simdjson",    "spng.h",       "jpeglib.h",   "jerror.h",
     "jconfig.h",   "jmorecfg.h",     "turbojpeg.h", "libavformat/", "libavcodec/", "libavutil/",
-    "libswscale/", "libswresample/", "libpq-fe.h",  "libpq/"};
+    "libswscale/", "libswresample/", "libpq-fe.h",  "libpq/",       "alsa/"};
 
 constexpr const char* ModuleRule =
-    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs and FFmpeg "
-    "only through platform/";
+    "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs, FFmpeg, "
+    "libpq and ALSA only through platform/";
 
 bool Starts(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

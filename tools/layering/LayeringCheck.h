@@ -16,8 +16,8 @@ struct LayeringViolation {
 
 // Checks the includes of every source under `root` against the rules of the house:
 //  - platform/ never includes module/, app/ or server/;
-//  - module/ never reaches curl, SQLite, SDL, OpenGL, EGL, OpenSSL, simdjson, spng or jpeg
-//    headers, not even through a repository header;
+//  - module/ never reaches curl, SQLite, SDL, OpenGL, EGL, OpenSSL, simdjson, spng, jpeg,
+//    FFmpeg, libpq or ALSA headers, not even through a repository header;
 //  - server/ reaches the module only for the request signature;
 //  - app/ reaches the module only through module/scenes, the settings record and the look.
 // Violations come sorted by file.

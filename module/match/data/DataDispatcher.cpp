@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "module/common/ImageCache.h"
+#include "module/common/PictureDecoding.h"
 #include "module/common/Settings.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataFetcher.h"
 #include "module/match/data/TeamLogoUrl.h"
 #include "platform/net/HttpClient.h"
-#include "platform/render/ImageDecoder.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Stores.h"
 
@@ -225,9 +225,9 @@ void DataDispatcher::RequestFeedImages(const TargetsDataModel& feed, bool logosO
   const Settings& settings = runtime.GetContext().Get<Settings>();
   const HeadshotLookup& lookup = UltimateHeadshotLookup(runtime);
   // Most pictures of a feed are in the lookup already; those need no task at all.
-  const auto request = [&](const std::string& url) {
-    const std::string& wanted = url.empty() ? settings.loadingPlaceholderUrl : url;
-    if (!lookup.contains(wanted)) StartTask(GetTexture2DFromURL(wanted));
+  const auto request = [&](std::string_view url) {
+    const std::string_view wanted = url.empty() ? settings.loadingPlaceholderUrl : url;
+    if (!lookup.contains(wanted)) StartTask(GetTexture2DFromURL(std::string(wanted)));
   };
   for (const targets& target : feed.targets) {
     for (const responses& answer : target.responses) {
@@ -248,7 +248,15 @@ bool DataDispatcher::LoadSavedImage(const std::string& url, const std::string& k
   const auto& saves = runtime.GetContext().Get<platform::Stores>().saves;
   if (!saves || !saves->Exists(key)) return false;
   std::optional<std::vector<std::uint8_t>> bytes = saves->LoadBytes(key);
-  Image image = bytes ? platform::DecodeImage(*bytes) : nullptr;
+  DecodedPicture decoded;
+  if (bytes)
+    decoded = DecodePicture(runtime, *bytes, PictureShown::OnACard, "[DataDispatcher]", url);
+  if (decoded.refused) {
+    // Said once: the URL counts as tried for the rest of the run, as a failed download does.
+    CurrentlyDownloading(runtime).insert(url);
+    return true;
+  }
+  Image image = std::move(decoded.texture);
   if (!image) {
     // A damaged entry would hide the picture for good; drop it and download again.
     GetLog().Warning("[DataDispatcher] dropping an unreadable cached image of " + url);
@@ -266,9 +274,9 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   const platform::WeakRef<DataDispatcher> self = platform::MakeWeak(*this);
   if (url.empty()) url = runtime.GetContext().Get<Settings>().loadingPlaceholderUrl;
   if (UltimateHeadshotLookup(runtime).contains(url)) co_return;
+  if (CurrentlyDownloading(runtime).contains(url)) co_return;
   const std::string key = ImageCache::KeyFor(url);
   if (LoadSavedImage(url, key)) co_return;
-  if (CurrentlyDownloading(runtime).contains(url)) co_return;
   CurrentlyDownloading(runtime).insert(url);
 
   PendingDownload pending(CurrentlyDownloading(runtime), url);
@@ -280,7 +288,10 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
                            std::to_string(reply.status) + "): " + url + " " + reply.error);
     co_return;
   }
-  Image image = platform::DecodeImage(reply.Bytes());
+  const DecodedPicture decoded =
+      DecodePicture(runtime, reply.Bytes(), PictureShown::OnACard, "[DataDispatcher]", url);
+  if (decoded.refused) co_return;
+  Image image = decoded.texture;
   if (!image) {
     runtime.GetLog().Error("[DataDispatcher] not an image: " + url);
     co_return;
@@ -292,7 +303,8 @@ platform::Task DataDispatcher::GetTexture2DFromURL(std::string url) {
   if (DataDispatcher* live = self.Get()) live->ImageReady.Raise(url);
   CurrentlyDownloading(runtime).erase(url);
   if (const auto& saves = runtime.GetContext().Get<platform::Stores>().saves) {
-    saves->SaveBytes(key, image->sourceBytes);
+    ImageCache::Save(*saves, url, image->sourceBytes,
+                     runtime.GetContext().Get<Settings>().pictureCacheBytes);
   }
 }
 
@@ -305,7 +317,12 @@ platform::Task DataDispatcher::GetBgAndInstructionsTexture2DFromURL(std::string 
   const std::string* urls[2] = {&bgURL, &instructionURL};
   for (int i = 0; i < 2; ++i) {
     platform::HttpResponse reply = co_await http.GetImage(*urls[i]);
-    if (reply.Succeeded()) images[i] = platform::DecodeImage(reply.Bytes());
+    if (reply.Succeeded()) {
+      DecodedPicture decoded = DecodePicture(runtime, reply.Bytes(), PictureShown::OnTheScreen,
+                                             "[DataDispatcher]", *urls[i]);
+      if (decoded.refused) co_return;
+      images[i] = std::move(decoded.texture);
+    }
     if (!images[i]) {
       runtime.GetLog().Error("[DataDispatcher] background image download failed: " + *urls[i] +
                              " " + reply.error);

@@ -1,8 +1,8 @@
 #include "module/match/ui/ImageDownloader.h"
 
+#include "module/common/PictureDecoding.h"
 #include "module/match/data/Config.h"
 #include "platform/net/HttpClient.h"
-#include "platform/render/ImageDecoder.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 
@@ -43,8 +43,12 @@ platform::Task ImageDownloader::GetTexture2DFromURL(std::optional<std::string> u
         co_await GetRuntime().GetSystem<platform::HttpClient>().GetImage(*url);
     if (!self) co_return;
     // The error state is not consulted: an error body that is a picture is taken as one, and
-    // anything that does not decode (an error page, a cut body) is neither stored nor counted.
-    std::shared_ptr<platform::Texture2D> texture = platform::DecodeImage(response.Bytes());
+    // anything that does not decode (an error page, a cut body) or is refused is neither
+    // stored nor counted.
+    std::shared_ptr<platform::Texture2D> texture =
+        DecodePicture(GetRuntime(), response.Bytes(), PictureShown::OnTheScreen,
+                      "[ImageDownloader]", *url)
+            .texture;
     if (texture == nullptr) co_return;
     texture->wrapMode = platform::TextureWrapMode::Clamp;
     PictureLookup& lookup = UltimateHeadshotLookup(GetRuntime());

@@ -53,11 +53,10 @@ void PlayerCarouselCardView::OnSetDataModel(PlayerCarouselCardModel& model) {
   Show(highlightNumber, model.Number);
 
   if (headshot != nullptr) {
-    headshot->SetTexture(placeholderHeadshotTexture);
+    // Set once: a refresh that changes nothing leaves the frame undrawn.
     const auto& lookup = DataDispatcher::UltimateHeadshotLookup(GetRuntime());
-    if (auto found = lookup.find(model.HeadShotURL); found != lookup.end()) {
-      headshot->SetTexture(found->second);
-    }
+    const auto found = lookup.find(model.HeadShotURL);
+    headshot->SetTexture(found != lookup.end() ? found->second : placeholderHeadshotTexture);
   }
   Show(playerPosition, model.Position);
   Show(voteScore, model.VoteScore);

@@ -1,4 +1,4 @@
-#include "platform/device/HiddenFile.h"
+#include "platform/storage/HiddenFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
