@@ -37,11 +37,11 @@ void SendAtOnce(int socket) {
 }  // namespace
 
 ArrivalLoop::ArrivalLoop(Limits arrivalLimits, Ready whenReady, Expired whenExpired,
-                         std::atomic<std::size_t>& openConnections)
+                         std::atomic<std::size_t>& openCount)
     : limits(arrivalLimits),
       ready(std::move(whenReady)),
       expired(std::move(whenExpired)),
-      open(openConnections) {
+      openConnections(openCount) {
   poller = ::epoll_create1(EPOLL_CLOEXEC);
   wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event event{};
@@ -65,7 +65,8 @@ void ArrivalLoop::Add(int socket, SSL* tls) {
   ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
   SendAtOnce(socket);
   auto connection = std::make_shared<ClientConnection>(
-      socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout, &open);
+      socket, tls, ClientConnection::Clock::now() + limits.deadline, limits.writeTimeout,
+      &openConnections);
   {
     std::lock_guard lock(addedMutex);
     if (stopping) return;
@@ -222,7 +223,7 @@ void ArrivalLoop::Accept() {
     }
     Register(std::make_shared<ClientConnection>(socket, tls,
                                                 ClientConnection::Clock::now() + limits.deadline,
-                                                limits.writeTimeout, &open),
+                                                limits.writeTimeout, &openConnections),
              false);
   }
 }

@@ -39,9 +39,9 @@ class ArrivalLoop {
   // Told how many connections were closed at their deadline, in one call per sweep.
   using Expired = std::function<void(std::size_t)>;
 
-  // `open` counts the connections this loop accepts or is given for as long as each lives.
+  // `openCount` counts the connections this loop accepts or is given for as long as each lives.
   // Throws when it cannot start.
-  ArrivalLoop(Limits limits, Ready ready, Expired expired, std::atomic<std::size_t>& open);
+  ArrivalLoop(Limits limits, Ready ready, Expired expired, std::atomic<std::size_t>& openCount);
   ~ArrivalLoop();
   ArrivalLoop(const ArrivalLoop&) = delete;
   ArrivalLoop& operator=(const ArrivalLoop&) = delete;
@@ -92,7 +92,7 @@ class ArrivalLoop {
   Limits limits;
   Ready ready;
   Expired expired;
-  std::atomic<std::size_t>& open;
+  std::atomic<std::size_t>& openConnections;
   int poller = -1;
   int wake = -1;
 

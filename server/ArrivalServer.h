@@ -51,7 +51,7 @@ class ArrivalServer final : public Base {
       loops.push_back(std::make_unique<ArrivalLoop>(
           limits,
           [this](std::shared_ptr<ClientConnection> connection) { Arrived(std::move(connection)); },
-          expired, open));
+          expired, openConnections));
     }
     // The accept loop hands each socket straight to an arrival loop: no worker is needed yet.
     this->new_task_queue = [] { return new InlineTaskQueue; };
@@ -162,7 +162,7 @@ class ArrivalServer final : public Base {
   void Serve(std::shared_ptr<ClientConnection> connection) {
     const bool mayKeep = connection->RequestEnd() > 0 &&
                          connection->Answered() + 1 < RequestsPerConnection &&
-                         open.load() <= keptConnections;
+                         openConnections.load() <= keptConnections;
     bool closed = false;
     const bool answered =
         this->process_request(*connection, !mayKeep, closed, [&](httplib::Request& request) {
@@ -181,7 +181,7 @@ class ArrivalServer final : public Base {
 
   const std::size_t keptConnections;
   // Declared before whatever holds connections, so that it outlives every one counted here.
-  std::atomic<std::size_t> open{0};
+  std::atomic<std::size_t> openConnections{0};
   httplib::ThreadPool pool;
   httplib::ThreadPool writePool;
   HoldFor holding;

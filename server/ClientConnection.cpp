@@ -47,13 +47,17 @@ void AddressText(const sockaddr_storage& address, std::string& ip, int& port) {
 ClientConnection::ClientConnection(int socket, SSL* session, Clock::time_point arrivalDeadline,
                                    std::chrono::milliseconds timeout,
                                    std::atomic<std::size_t>* openCount)
-    : fd(socket), tls(session), open(openCount), deadline(arrivalDeadline), writeTimeout(timeout) {
-  if (open != nullptr) open->fetch_add(1);
+    : fd(socket),
+      tls(session),
+      openConnections(openCount),
+      deadline(arrivalDeadline),
+      writeTimeout(timeout) {
+  if (openConnections != nullptr) openConnections->fetch_add(1);
 }
 
 ClientConnection::~ClientConnection() {
   // No longer counted by the time its peer can see it close.
-  if (open != nullptr) open->fetch_sub(1);
+  if (openConnections != nullptr) openConnections->fetch_sub(1);
   if (tls != nullptr) {
     if (graceful && handshakeDone) SSL_shutdown(tls);
     SSL_free(tls);

@@ -21,10 +21,10 @@ class ClientConnection final : public httplib::Stream {
   using Clock = std::chrono::steady_clock;
 
   // Takes the socket and the TLS session (nullptr for plain HTTP); closes both at the end.
-  // Counted in `open` (if given) while it lives.
+  // Counted in `openCount` (if given) while it lives.
   ClientConnection(int socket, SSL* tls, Clock::time_point deadline,
                    std::chrono::milliseconds writeTimeout,
-                   std::atomic<std::size_t>* open = nullptr);
+                   std::atomic<std::size_t>* openCount = nullptr);
   ~ClientConnection() override;
   ClientConnection(const ClientConnection&) = delete;
   ClientConnection& operator=(const ClientConnection&) = delete;
@@ -78,7 +78,7 @@ class ClientConnection final : public httplib::Stream {
 
   int fd;
   SSL* tls;
-  std::atomic<std::size_t>* open;
+  std::atomic<std::size_t>* openConnections;
   Clock::time_point deadline;
   std::chrono::milliseconds writeTimeout;
   std::string received;

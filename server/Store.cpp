@@ -76,6 +76,18 @@ std::vector<StoredVote> ReadVotes(StoreQuery& query) {
   return votes;
 }
 
+// The vote as both back ends' statements take it, $1 to $8.
+StoreQuery& BindVote(StoreQuery& save, const StoredVote& vote, std::int64_t nowMilliseconds) {
+  return save.Bind(1, vote.targetName)
+      .Bind(2, vote.sessionId)
+      .Bind(3, vote.userName)
+      .Bind(4, vote.userEmail)
+      .Bind(5, vote.response)
+      .Bind(6, std::int64_t{vote.valid})
+      .Bind(7, nowMilliseconds)
+      .Bind(8, vote.ts);
+}
+
 // True when the statement returned a row, i.e. changed one; reads it to its end.
 bool Changed(StoreQuery& query) {
   const bool changed = query.Next();
@@ -457,14 +469,7 @@ VoteOutcome Store::SaveVote(const StoredVote& vote, std::int64_t nowMilliseconds
     // One statement, committed on its own: a round trip where the steps below take nine.
     const bool stored = OnWriter([&](StoreConnection& db) {
       StoreQuery save(db, saveVote);
-      save.Bind(1, vote.targetName)
-          .Bind(2, vote.sessionId)
-          .Bind(3, vote.userName)
-          .Bind(4, vote.userEmail)
-          .Bind(5, vote.response)
-          .Bind(6, std::int64_t{vote.valid})
-          .Bind(7, nowMilliseconds)
-          .Bind(8, vote.ts)
+      BindVote(save, vote, nowMilliseconds)
           .Bind(9, std::string_view(Channel))
           .Bind(10, Announcement(VotesChanged));
       const bool saved = save.Next() && save.Int(0) != 0;
@@ -493,14 +498,7 @@ VoteOutcome Store::SaveVote(const StoredVote& vote, std::int64_t nowMilliseconds
     std::int64_t firstSeq = 0;
     {
       StoreQuery save(db, saveVote);
-      save.Bind(1, vote.targetName)
-          .Bind(2, vote.sessionId)
-          .Bind(3, vote.userName)
-          .Bind(4, vote.userEmail)
-          .Bind(5, vote.response)
-          .Bind(6, std::int64_t{vote.valid})
-          .Bind(7, nowMilliseconds)
-          .Bind(8, vote.ts);
+      BindVote(save, vote, nowMilliseconds);
       if (!save.Next()) {
         outcome = VoteOutcome::Superseded;
         return 0u;

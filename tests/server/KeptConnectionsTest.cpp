@@ -112,9 +112,11 @@ TEST_F(KeptConnectionsTest, ANextRequestDrippedPastTheDeadlineIsClosedWithoutIts
   EXPECT_TRUE(capture.Contains(platform::Log::Level::Warning, "did not arrive within 0.4 s"));
 }
 
-// Far more connections rest than the server has workers, and everyone is still served at once:
-// a resting connection holds a socket, not a worker.
+// Far more connections rest than the server has workers, and everyone is still served: a
+// resting connection holds a socket, not a worker (were it otherwise, the request below would
+// wait for the resting ones' idle time, far beyond its bound).
 TEST_F(KeptConnectionsTest, RestingConnectionsHoldNoWorker) {
+  With([](ServerOptions& options) { options.idleTimeout = std::chrono::minutes(2); });
   std::vector<std::unique_ptr<RawClient>> resting;
   for (int i = 0; i < 300; ++i) {
     resting.push_back(std::make_unique<RawClient>(server->Port()));
@@ -123,10 +125,7 @@ TEST_F(KeptConnectionsTest, RestingConnectionsHoldNoWorker) {
   }
   for (auto& client : resting) ASSERT_TRUE(client->AwaitAnswers(1));
 
-  httplib::Client client("127.0.0.1", server->Port());
-  client.set_connection_timeout(1);
-  client.set_read_timeout(1);
-  auto answered = client.Get("/files/config.json");
+  auto answered = GetWaitingAtMost("/files/config.json", Bound);
   ASSERT_TRUE(answered) << httplib::to_string(answered.error());
   EXPECT_EQ(answered->status, 200);
 

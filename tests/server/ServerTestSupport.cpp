@@ -41,6 +41,14 @@ httplib::Client ServerTest::Client() const {
   return client;
 }
 
+httplib::Result ServerTest::GetWaitingAtMost(const std::string& path,
+                                             std::chrono::seconds wait) const {
+  httplib::Client client("127.0.0.1", server->Port());
+  client.set_connection_timeout(wait);
+  client.set_read_timeout(wait);
+  return client.Get(path);
+}
+
 nlohmann::json ServerTest::GetJson(const std::string& pathFromRoot) {
   auto result = Client().Get(pathFromRoot);
   if (!result || result->status != 200) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,8 @@ class ServerTest : public ::testing::Test {
   ServerOptions BaseOptions();
 
   httplib::Client Client() const;
+  // A GET that waits at most `wait` to connect and then for each read.
+  httplib::Result GetWaitingAtMost(const std::string& path, std::chrono::seconds wait) const;
   std::string Ts(std::int64_t offset = 0) const { return std::to_string(Now + offset); }
 
   nlohmann::json GetJson(const std::string& pathFromRoot);

@@ -88,10 +88,7 @@ TEST_F(SlowClientTest, FourHundredDrippingConnectionsLeaveANormalRequestAnswered
   }
   for (auto& dripper : drippers) ASSERT_TRUE(dripper->Send("a"));
 
-  httplib::Client client("127.0.0.1", server->Port());
-  client.set_connection_timeout(1);
-  client.set_read_timeout(1);
-  auto answered = client.Get("/files/config.json");
+  auto answered = GetWaitingAtMost("/files/config.json", std::chrono::seconds(1));
   ASSERT_TRUE(answered) << httplib::to_string(answered.error());
   EXPECT_EQ(answered->status, 200);
   for (auto& dripper : drippers) {
