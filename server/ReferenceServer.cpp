@@ -1,5 +1,6 @@
 #include "server/ReferenceServer.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -40,6 +41,20 @@ std::size_t KeptConnections(const ServerOptions& options) {
   rlimit files{};
   if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 4096;
   return std::clamp<std::size_t>(files.rlim_cur / 2, 16, 4096);
+}
+// The kernel grows a process's descriptor table by doubling it, and where the process has
+// threads each growth waits for every CPU to pass a quiescent state (tens of milliseconds on a
+// busy machine) while the threads that open descriptors wait too: a crowd of new connections
+// would stall at every doubling. Grown once at the start to what the kept connections need, the
+// table is left as it is (it never shrinks; a few dozen kilobytes).
+void ReserveDescriptors(int anyDescriptor, std::size_t connections) {
+  constexpr std::size_t Others = 64;  // the store's connections, pollers, files being served
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  std::size_t highest = connections + Others;
+  if (files.rlim_cur != RLIM_INFINITY) highest = std::min<std::size_t>(highest, files.rlim_cur - 1);
+  const int reserved = ::fcntl(anyDescriptor, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+  if (reserved >= 0) ::close(reserved);
 }
 constexpr int ListenBacklog = 1024;
 constexpr auto ListenerStartLimit = std::chrono::seconds(5);
@@ -158,7 +173,10 @@ bool ReferenceServer::Bind(std::string* error) {
     *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
     return false;
   }
-  if (boundSocket >= 0) ::listen(boundSocket, ListenBacklog);
+  if (boundSocket >= 0) {
+    ::listen(boundSocket, ListenBacklog);
+    ReserveDescriptors(boundSocket, KeptConnections(options));
+  }
   urls.root = options.publicUrl.value_or((tls ? "https://" : "http://") + HostForUrl(options.host) +
                                          ":" + std::to_string(port));
   while (!urls.root.empty() && urls.root.back() == '/') urls.root.pop_back();
