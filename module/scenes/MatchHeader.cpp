@@ -40,27 +40,6 @@ platform::Button& MakeCornerIconButton(Object& parent, std::string name, std::st
 
 }  // namespace
 
-platform::Image& MakeMenuEntry(Object& menu, std::string name, std::string text, int row,
-                               platform::Component& owner, std::function<void()> onClick) {
-  constexpr float Height = HeaderLook::EntryHeight - 8;
-  Object& object =
-      MakeAnchored(menu, std::move(name), AnchorTop, {MenuWidth - 2 * EntryInset, Height},
-                   {0, -(EntryInset + 4 + static_cast<float>(row) * HeaderLook::EntryHeight)});
-  platform::Image& look = PaintArt(object, "card_frame", true);
-  constexpr float TextInset = 40;
-  Object& label =
-      MakeAnchored(object, "Label", {0, 0.5f}, {MenuWidth - 2 * EntryInset - 2 * TextInset, Height},
-                   {TextInset, 0});
-  auto& caption = label.AddComponent<platform::Text>();
-  caption.SetText(std::move(text));
-  caption.SetFontSize(Look::BodySize);
-  caption.SetColor(Look::White);
-  caption.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Middle);
-  caption.SetRaycastTarget(false);
-  object.AddComponent<platform::Button>().Clicked.Subscribe(owner, std::move(onClick));
-  return look;
-}
-
 HeadlineArea& BuildHeadlineArea(Object& canvas) {
   platform::Runtime& runtime = canvas.GetRuntime();
   Object& object = MakeTopStrip(canvas, "headlineArea", Look::HeaderHeight + Look::TabBarHeight);

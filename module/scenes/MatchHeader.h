@@ -1,14 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "platform/runtime/Object.h"
-
-namespace touchline::platform {
-class Component;
-class Image;
-}  // namespace touchline::platform
+#include "module/scenes/MenuEntry.h"
 
 namespace touchline {
 class HeadlineArea;
@@ -19,12 +11,5 @@ namespace touchline::scenes {
 // The header bar at the top of the canvas: back at the left, the sponsor in the middle, the
 // score and the menu at the right, the two tabs under it and the drop-down menu below those.
 HeadlineArea& BuildHeadlineArea(platform::Object& canvas);
-
-// The width of a drop-down menu's entries.
-inline constexpr float MenuWidth = 540;
-// One entry of a drop-down menu (its panel the width of MenuWidth), `row` entries below the
-// menu's top; a tap runs `onClick`, whose subscription ends with `owner`.
-platform::Image& MakeMenuEntry(platform::Object& menu, std::string name, std::string text, int row,
-                               platform::Component& owner, std::function<void()> onClick);
 
 }  // namespace touchline::scenes
