@@ -198,6 +198,7 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     pointed.videoAheadBytes = settings.videoAheadBytes;
     pointed.mediaCacheBytes = settings.mediaCacheBytes;
     pointed.pictureCacheBytes = settings.pictureCacheBytes;
+    pointed.feedRefreshSeconds = settings.feedRefreshSeconds;
     pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
     pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     settings = std::move(pointed);

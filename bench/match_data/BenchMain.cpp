@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   touchline::bench::LimitReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintTimeRatio("BM_FeedArrival", "BM_FeedMapOnly", 1.5);
+  reporter.PrintTimeRatio("BM_FeedRefreshNotModified", "BM_FeedFirstArrival", 0.01);
+  reporter.PrintCounter("BM_FeedRefreshNotModified", "allocs_per_refresh", 0);
+  reporter.PrintTimeRatio("BM_FeedRefreshChanged", "BM_FeedFirstArrival", 1.1);
   reporter.PrintCounter("BM_StartupImages", "round_trips", 4.0);
   benchmark::Shutdown();
   return 0;

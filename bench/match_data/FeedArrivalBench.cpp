@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cctype>
-#include <memory>
 #include <string>
 
+#include "bench/match_data/FeedPictures.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/TargetsFeed.h"
-#include "module/common/Settings.h"
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/TargetsDataModel.h"
 #include "platform/json/JsonParser.h"
@@ -41,26 +39,10 @@ void BM_FeedArrival(benchmark::State& state) {
   const std::string& feed = Feed();
   touchline::platform::VirtualClock clock;
   touchline::platform::Runtime runtime(clock);
-  touchline::Settings& settings = runtime.GetContext().Get<touchline::Settings>();
-  settings.logoPrefix = "https://files.example.com/logos/";
-  settings.multipleWinnersIconUrl = "https://files.example.com/several-winners.png";
   auto& dispatcher = runtime.CreateObject("MatchData").AddComponent<DataDispatcher>();
   runtime.RunFrame();
-
   // Every image the feed names is in the lookup, as after the first arrival of a run.
-  auto picture = std::make_shared<touchline::platform::Texture2D>(1, 1);
-  auto& lookup = DataDispatcher::UltimateHeadshotLookup(runtime);
-  const auto parsed = touchline::platform::ParseJson<TargetsDataModel>(feed);
-  auto logo = [&](std::string code) {
-    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return settings.logoPrefix + code + "_dark.png";
-  };
-  for (const auto& target : parsed.Value.targets) {
-    for (const auto& answer : target.responses) lookup[answer.metaData.playerImage] = picture;
-    lookup[logo(target.metaData.homeTeam)] = picture;
-    lookup[logo(target.metaData.awayTeam)] = picture;
-  }
-  lookup[settings.multipleWinnersIconUrl] = picture;
+  touchline::bench::PutFeedPicturesInTheLookup(runtime, feed);
 
   std::size_t arrived = 0;
   dispatcher.TargetDataModelReceived.Subscribe(dispatcher,

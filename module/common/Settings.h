@@ -58,6 +58,9 @@ struct Settings {
   std::int64_t videoAheadBytes = 0;     // what the players' pictures decoded ahead may hold
   std::int64_t mediaCacheBytes = 0;     // the cap of the clips cached on disk; 0: the built-in
   std::int64_t pictureCacheBytes = 0;   // the cap of the pictures cached on disk; 0: built-in
+  // Seconds between the targets feed's refreshes while the match game is open, in place of the
+  // configuration's updateInterval; 0: no refreshes; negative: the configuration decides.
+  std::int64_t feedRefreshSeconds = -1;
   std::vector<SceneRoute> routes;
   std::string gameServerSecret;
   std::string seasonServerSecret;
@@ -85,6 +88,7 @@ struct Settings {
                       JsonField{"videoAheadBytes", &Settings::videoAheadBytes},
                       JsonField{"mediaCacheBytes", &Settings::mediaCacheBytes},
                       JsonField{"pictureCacheBytes", &Settings::pictureCacheBytes},
+                      JsonField{"feedRefreshSeconds", &Settings::feedRefreshSeconds},
                       JsonField{"routes", &Settings::routes},
                       JsonField{"gameServerSecret", &Settings::gameServerSecret},
                       JsonField{"seasonServerSecret", &Settings::seasonServerSecret}};

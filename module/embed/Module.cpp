@@ -241,6 +241,10 @@ void Module::ResizeScreen(int width, int height) {
   state->runtime->GetScreen() = {width, height};
 }
 
+void Module::Pause(bool paused) {
+  state->runtime->SetPaused(paused);
+}
+
 platform::Runtime& Module::Runtime() {
   return *state->runtime;
 }

@@ -106,6 +106,9 @@ class Module {
   void KeyUp(platform::KeyCode key);
   // The screen (or the host's view) changed size.
   void ResizeScreen(int width, int height);
+  // The host's app went to the background (true) or came back (false): while it is away the
+  // match game asks its servers for nothing new.
+  void Pause(bool paused);
   // The shape (width over height) the module's screens are laid out for, a portrait phone's. A
   // host whose view has another shape gives the module a screen of this shape, centred, and
   // fills the rest with SurroundColor (red, green and blue from 0 to 1).

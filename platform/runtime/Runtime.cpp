@@ -120,6 +120,12 @@ void Runtime::RegisterScene(int buildIndex, std::string name, SceneBuilder build
   scenes[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
 }
 
+void Runtime::SetPaused(bool value) {
+  if (paused == value) return;
+  paused = value;
+  PauseChanged.Raise(value);
+}
+
 void Runtime::LoadScene(int buildIndex) {
   if (!HasScene(buildIndex)) {
     log.Error("no scene with build index " + std::to_string(buildIndex));

@@ -77,6 +77,11 @@ class Runtime {
   std::uint64_t FrameCount() const { return frameCount; }
   void RequestQuit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // The host's app went to the background (true) or came back to the front. Frames go on;
+  // what polls servers holds off while paused. Only the host says so: headless runs never pause.
+  void SetPaused(bool value);
+  bool Paused() const { return paused; }
+  Event<bool> PauseChanged;
   // Raised by every setter of what a frame shows (a transform, what is active or enabled, a
   // colour, a text, a sprite, ...) when the value really changes, so the renderer can tell a
   // frame that changes nothing without looking at every object.
@@ -182,6 +187,7 @@ class Runtime {
   std::uint64_t frameCount = 0;
   std::uint64_t visualChanges = 0;
   bool quitRequested = false;
+  bool paused = false;
   bool inFrame = false;
 };
 

@@ -208,6 +208,16 @@ bool SdlWindow::PumpEvents(Runtime& runtime) {
           case SDL_WINDOWEVENT_EXPOSED:
             if (presented) Present();
             break;
+          // Out of sight is the desktop's background; a window merely without focus is still
+          // seen.
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            runtime.SetPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            runtime.SetPaused(false);
+            break;
           default:
             break;
         }

@@ -34,6 +34,8 @@ class FetchOrderTest : public testing::MatchDataFixture {
     settings.seasonServerUrl = server.Url("/season");
     settings.multipleWinnersIconUrl = server.Url("/img/several.png");
     settings.gameServerSecret = Secret;
+    // The orders below are the start's; a refresh's own request would come in between.
+    settings.feedRefreshSeconds = 0;
     MatchDataFixture::SetUp();
     server.Reply("/config.json", R"({"global": {"useCache": false, "crc": "v1"},
       "tarnsPredictor": {"endpoints": {

@@ -10,6 +10,7 @@
 
 #include "module/match/data/DataFetcher.h"
 #include "module/match/ui/ImageDownloader.h"
+#include "module/match/ui/MatchCardView.h"
 #include "module/match/ui/RewardsDataModel.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "platform/json/StateWriter.h"
@@ -102,6 +103,31 @@ const FeedOutcome FeedOutcomes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Controller, FeedOutcomeTest, ::testing::ValuesIn(FeedOutcomes),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A feed that arrives where the results are not shown is only kept; the results show it when
+// the fan goes there, and a match in progress in it is offered, not forced.
+class KeptFeedTest : public ShellFixture, public ::testing::WithParamInterface<From> {};
+
+TEST_P(KeptFeedTest, IsWhatTheResultsShowNext) {
+  Reach(GetParam());
+  const S away = Controller().CurrentScreen();
+  FeedArrives(Feed({Match("m1", MatchState::Finished), Match("m2", MatchState::Finished),
+                    Match("m3", MatchState::Finished), Match("now", MatchState::Live)}));
+  Settle();
+  ASSERT_EQ(Controller().CurrentScreen(), away);
+  TapMenuAndLetItClose("allResults");
+  EXPECT_EQ(ShownScreens(), (std::set<S>{S::AllResult}));
+  EXPECT_EQ(Results().totalMatchCardValidToShow, 3);
+  EXPECT_TRUE(Results().CarouselCards[11]->GetObject().ActiveSelf()) << "the third card";
+  EXPECT_TRUE(Controller().IsGameLive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, KeptFeedTest,
+                         ::testing::Values(From::PostLeaderboard, From::PostRewards),
+                         [](const auto& param) {
+                           return param.param == From::PostLeaderboard ? "OnTheLeaderboard"
+                                                                       : "OnRewards";
+                         });
 
 // ---- Live mode ----------------------------------------------------------------------------
 

@@ -22,9 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Text.h"
-#include "tests/match_shell/ServedShellFixture.h"
-#include "tests/match_shell/ServerRequests.h"
-#include "tests/match_shell/ShellFixture.h"
+#include "tests/match_shell/FanVisitFixture.h"
 
 namespace touchline::testing {
 namespace {
@@ -32,57 +30,12 @@ namespace {
 using S = MotmScreen;
 using platform::KeyCode;
 
-// The server's match in progress, and its one match with two winners.
-constexpr const char* LiveMatch = "match-07";
+// The server's one match with two winners.
 constexpr const char* TwoWinnersMatch = "match-02";
 constexpr const char* VotePath = "/game/argame2/score";
 
-class FanVisitLoopbackTest : public ServedShellFixture<ShellFixture> {
+class FanVisitLoopbackTest : public FanVisitFixture {
  protected:
-  void SetUp() override {
-    ServedShellFixture::SetUp();
-    preferences->SetInt("tutorial_complete", 0);
-  }
-
-  // One of the server's seeded fans, whose votes give a history and a score.
-  void BeASeededFan() {
-    preferences->SetString("username", "Seeded Fan");
-    preferences->SetString("email", "fan01@fans.invalid");
-    preferences->SetString("vorn_id", "fan-01");
-  }
-
-  bool CoverLifted() { return Group("blackLoading").Alpha() == 0.0f; }
-
-  // In live mode on the voting screen of the server's match in progress.
-  void StartLive() {
-    StartScene();
-    ASSERT_TRUE(Await([&] { return Controller().IsGameLive && CoverLifted(); }));
-    Settle();
-    ASSERT_EQ(Voting().targetName, LiveMatch);
-  }
-  // In post mode on the results: the match in progress has just ended.
-  void StartPost() {
-    ASSERT_TRUE(ServerRequests(*server).FinishMatch(LiveMatch, R"(["hrb-07"])"));
-    StartScene();
-    ASSERT_TRUE(Await([&] { return Controller().currentTargetsDataModel && CoverLifted(); }));
-    Settle(CanvasController::LoadingFadeSeconds);
-    ASSERT_FALSE(Controller().IsGameLive);
-    ASSERT_EQ(ShownScreens(), (std::set<S>{S::AllResult}));
-  }
-  // This visit ends and the module starts again on the same stores.
-  void Restart() {
-    runtime.LoadSceneNow(scenes::OutsideModule);
-    Tick();
-    runtime.GetContext().Clear();
-  }
-
-  int Served(std::string_view prefix) const {
-    EXPECT_TRUE(server->AwaitLoggedRequests());
-    int count = 0;
-    for (const auto& line : serverLines.Lines()) count += line.message.starts_with(prefix) ? 1 : 0;
-    return count;
-  }
-
   PlayerHighlightCard& Highlight() { return *PlayerHighlightCard::Instance(runtime); }
   MultipleWinnerView& Winners() { return Get<MultipleWinnerView>("multipleWinnerView"); }
 

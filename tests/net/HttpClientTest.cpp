@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/ConditionalGet.h"
 #include "tests/net/CannedReplyServer.h"
 #include "tests/net/Gate.h"
 #include "tests/net/LoopbackServer.h"
@@ -109,6 +110,20 @@ class ServedRoutes {
                                  return sink.write(half.data(), half.size());
                                });
     });
+    // Version 0 carries no tag; any other answers 304 to a request that names its tag.
+    routes.Get("/tagged", [this](const httplib::Request& req, httplib::Response& res) {
+      const int version = taggedVersion;
+      if (req.has_header("If-None-Match")) {
+        res.set_header("X-Asked-With", req.get_header_value("If-None-Match"));
+      }
+      const std::string tag = "\"v" + std::to_string(version) + "\"";
+      if (version != 0) res.set_header("ETag", tag);
+      if (version != 0 && req.get_header_value("If-None-Match") == tag) {
+        res.status = 304;
+        return;
+      }
+      res.set_content("version " + std::to_string(version), "text/plain");
+    });
     routes.Get("/injected",
                [this](const httplib::Request&, httplib::Response&) { injected = true; });
     EXPECT_TRUE(server.Start());
@@ -124,6 +139,7 @@ class ServedRoutes {
   static constexpr std::size_t HalfLength = 40'000;
   std::array<Gate, 2> halves;
   std::atomic<int> heldAnswered{0};
+  std::atomic<int> taggedVersion{1};
   std::atomic<bool> injected{false};
   LoopbackServer server;
 };
@@ -244,6 +260,38 @@ TEST_F(HttpClientTest, RequestHeadersAreSentAndResponseHeadersRead) {
   EXPECT_NE(request.find("\r\nX-Empty:\r\n"), std::string::npos) << "empty header dropped";
   ASSERT_NE(response->Header("x-reply"), nullptr);
   EXPECT_EQ(*response->Header("x-reply"), "answered");
+}
+
+TEST_F(HttpClientTest, ConditionalGetIsAnsweredNotModifiedUntilTheResourceChanges) {
+  platform::ConditionalGet feed;
+  EXPECT_TRUE(feed.Headers().empty()) << "the first request asks unconditionally";
+  auto response = GetNow(server.Url("/tagged"), feed.Headers());
+  ASSERT_TRUE(response && response->Succeeded());
+  EXPECT_FALSE(platform::ConditionalGet::NotModified(*response));
+  feed.Remember(*response);
+
+  response = GetNow(server.Url("/tagged"), feed.Headers());
+  ASSERT_TRUE(response);
+  EXPECT_TRUE(platform::ConditionalGet::NotModified(*response));
+  EXPECT_TRUE(response->body.empty());
+  ASSERT_NE(response->Header("X-Asked-With"), nullptr);
+  EXPECT_EQ(*response->Header("X-Asked-With"), "\"v1\"");
+
+  taggedVersion = 2;
+  response = GetNow(server.Url("/tagged"), feed.Headers());
+  ASSERT_TRUE(response);
+  EXPECT_FALSE(platform::ConditionalGet::NotModified(*response));
+  EXPECT_EQ(response->body, "version 2");
+  feed.Remember(*response);
+  EXPECT_EQ(feed.Headers().at(0).value, "\"v2\"");
+
+  // An answer without a tag: the next request cannot be conditional.
+  taggedVersion = 0;
+  feed.Remember(*GetNow(server.Url("/tagged"), feed.Headers()));
+  response = GetNow(server.Url("/tagged"), feed.Headers());
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->Header("X-Asked-With"), nullptr);
+  EXPECT_EQ(response->body, "version 0");
 }
 
 TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedUnsent) {

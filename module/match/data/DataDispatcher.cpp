@@ -225,9 +225,9 @@ void DataDispatcher::RequestFeedImages(const TargetsDataModel& feed, bool logosO
   const Settings& settings = runtime.GetContext().Get<Settings>();
   const HeadshotLookup& lookup = UltimateHeadshotLookup(runtime);
   // Most pictures of a feed are in the lookup already; those need no task at all.
-  const auto request = [&](const std::string& url) {
-    const std::string& wanted = url.empty() ? settings.loadingPlaceholderUrl : url;
-    if (!lookup.contains(wanted)) StartTask(GetTexture2DFromURL(wanted));
+  const auto request = [&](std::string_view url) {
+    const std::string_view wanted = url.empty() ? settings.loadingPlaceholderUrl : url;
+    if (!lookup.contains(wanted)) StartTask(GetTexture2DFromURL(std::string(wanted)));
   };
   for (const targets& target : feed.targets) {
     for (const responses& answer : target.responses) {

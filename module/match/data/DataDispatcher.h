@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,8 +36,16 @@ class DataDispatcher : public platform::SingletonComponent<DataDispatcher> {
   // Save-store folder of the image cache; an image is kept under ImageCache::KeyFor(url).
   static constexpr const char* HeadshotsFolder = ImageCache::Folder;
 
+  // Feeds name their pictures in texts of their own: a lookup by view makes no string per URL.
+  struct UrlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view url) const noexcept {
+      return std::hash<std::string_view>{}(url);
+    }
+  };
   // Headshots, team logos and the several-winners icon by URL.
-  using HeadshotLookup = std::unordered_map<std::string, std::shared_ptr<platform::Texture2D>>;
+  using HeadshotLookup = std::unordered_map<std::string, std::shared_ptr<platform::Texture2D>,
+                                            UrlHash, std::equal_to<>>;
   using Image = std::shared_ptr<platform::Texture2D>;
 
   platform::Event<const TargetsDataModel&> TargetDataModelReceived;

@@ -8,6 +8,7 @@
 #include "module/common/UnixSeconds.h"
 #include "module/match/data/Config.h"
 #include "module/match/data/DataDispatcher.h"
+#include "module/match/data/FeedRefreshInterval.h"
 #include "platform/json/JsonDocumentCheck.h"
 #include "platform/json/JsonParser.h"
 #include "platform/net/HttpClient.h"
@@ -20,6 +21,7 @@ namespace touchline {
 namespace {
 
 constexpr const char* ConfigUrlKey = "config_url";
+constexpr const char* RefreshCall = "RefreshFeed";
 // Score, history and prize bodies this short ("{}", "[]") mean "no data".
 constexpr std::size_t NoDataLength = 2;
 
@@ -77,6 +79,13 @@ void DataFetcher::Start() {
   MessageReceived.Subscribe(*this, [this](const std::string&) {
     if (!isUserHistoryReceived) GetUserHistory();
   });
+  // Back in front: what came due meanwhile is asked for at once, and the interval runs from now.
+  GetRuntime().PauseChanged.Subscribe(*this, [this](bool paused) {
+    if (paused || !refreshMissed) return;
+    refreshMissed = false;
+    RefreshFeed();
+    ScheduleRefreshes();
+  });
 }
 
 void DataFetcher::OnConfigReady() {
@@ -103,6 +112,25 @@ void DataFetcher::OnConfigReady() {
     }
   }
   RefreshData();
+
+  refreshSeconds = FeedRefreshInterval::Seconds(
+      runtime.GetContext().Get<Settings>().feedRefreshSeconds, model.tarnsPredictor.updateInterval);
+  ScheduleRefreshes();
+}
+
+void DataFetcher::ScheduleRefreshes() {
+  CancelScheduled(RefreshCall);
+  if (refreshSeconds <= 0) return;
+  const auto period = static_cast<double>(refreshSeconds);
+  ScheduleRepeating(RefreshCall, period, period, [this] { OnRefreshDue(); });
+}
+
+void DataFetcher::OnRefreshDue() {
+  if (GetRuntime().Paused()) {
+    refreshMissed = true;
+    return;
+  }
+  RefreshFeed();
 }
 
 void DataFetcher::RefreshData() {
@@ -126,7 +154,24 @@ void DataFetcher::StopAllButConfig() {
 
 void DataFetcher::OnStartMoTM() {
   StopAllButConfig();
-  Request("targets feed", dataURL, &DataFetcher::FeedArrived);
+  slowFeedLogged = false;
+  feedRequest = Track(FetchFeed(dataURL, {}, false));
+}
+
+void DataFetcher::RefreshFeed() {
+  if (InFlight(feedRequest)) {
+    if (!slowFeedLogged) {
+      GetLog().Warning("[DataFetcher] the targets feed is still on its way; the refresh waits");
+      slowFeedLogged = true;
+    }
+    return;
+  }
+  slowFeedLogged = false;
+  feedRequest = Track(FetchFeed(dataURL, feedTag.Headers(), true));
+}
+
+bool DataFetcher::FeedRequestInFlight() const {
+  return InFlight(feedRequest);
 }
 
 void DataFetcher::OnStartPots() {
@@ -141,10 +186,19 @@ void DataFetcher::OnStartGots() {
 
 void DataFetcher::OnLeaderboardData() {
   StopAllButConfig();
+  RequestLeaderboard();
+}
+
+void DataFetcher::RefreshLeaderboard() {
+  if (!InFlight(leaderboardRequest)) RequestLeaderboard();
+}
+
+void DataFetcher::RequestLeaderboard() {
   const DataDispatcher* dispatcher = DataDispatcher::Instance(GetRuntime());
   const std::string email = dispatcher ? dispatcher->Email : std::string();
-  Request("leaderboard", platform::BuildUrl(leaderboardDataURL, {{"userEmail", email}}),
-          &DataFetcher::LeaderboardArrived, {{"accept", "application/json"}});
+  leaderboardRequest =
+      Request("leaderboard", platform::BuildUrl(leaderboardDataURL, {{"userEmail", email}}),
+              &DataFetcher::LeaderboardArrived, {{"accept", "application/json"}});
 }
 
 void DataFetcher::OnSoccerLeaderboardData() {
@@ -170,9 +224,10 @@ void DataFetcher::GetUserHistory() {
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign = SignedRequest::UserData(
       user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
-  Request("history",
-          platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
-          &DataFetcher::HistoryArrived);
+  historyRequest = Request(
+      "history",
+      platform::BuildUrl(userHistoryData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
+      &DataFetcher::HistoryArrived);
 }
 
 void DataFetcher::GetUserScore() {
@@ -182,9 +237,10 @@ void DataFetcher::GetUserScore() {
   const std::string ts = UnixSecondsText(runtime.GetWallClock());
   const std::string sign = SignedRequest::UserData(
       user->Email, runtime.GetContext().Get<Settings>().gameServerSecret, ts);
-  Request("score",
-          platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
-          &DataFetcher::ScoreArrived);
+  scoreRequest = Request(
+      "score",
+      platform::BuildUrl(userScoreData, {{"email", user->Email}, {"ts", ts}, {"sign", sign}}),
+      &DataFetcher::ScoreArrived);
 }
 
 void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
@@ -203,42 +259,85 @@ void DataFetcher::OnGetUserPrizes(const std::string& targetName) {
 
 platform::TaskId DataFetcher::Request(std::string what, std::string url, BodyHandler handler,
                                       platform::HttpHeaders headers) {
+  return Track(Fetch(std::move(what), std::move(url), std::move(headers), handler));
+}
+
+platform::TaskId DataFetcher::Track(platform::Task task) {
   platform::TaskScheduler& tasks = GetRuntime().GetTasks();
   std::erase_if(requests, [&](platform::TaskId id) { return !tasks.IsRunning(id); });
-  const platform::TaskId id =
-      StartTask(Fetch(std::move(what), std::move(url), std::move(headers), handler));
+  const platform::TaskId id = StartTask(std::move(task));
   if (id != 0) requests.push_back(id);
   return id;
+}
+
+bool DataFetcher::InFlight(platform::TaskId id) const {
+  return id != 0 && GetRuntime().GetTasks().IsRunning(id);
+}
+
+bool DataFetcher::Readable(const platform::HttpResponse& reply, std::string_view what) {
+  if (!reply.Succeeded()) {
+    GetLog().Error("[DataFetcher] " + std::string(what) + " request failed (" +
+                   std::string(platform::HttpResultName(reply.result)) +
+                   (reply.status != 0 ? " " + std::to_string(reply.status) : std::string()) +
+                   "): " + reply.error);
+    return false;
+  }
+  // No document parser takes more; a body this large must not replace a saved one either.
+  if (reply.body.size() > platform::JsonParser::DefaultMaxBytes) {
+    GetLog().Error("[DataFetcher] " + std::string(what) + " body of " +
+                   std::to_string(reply.body.size()) + " bytes is over the document limit");
+    return false;
+  }
+  return true;
 }
 
 platform::Task DataFetcher::Fetch(std::string what, std::string url, platform::HttpHeaders headers,
                                   BodyHandler handler) {
   platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(
       std::move(url), std::move(headers));
-  if (!reply.Succeeded()) {
-    GetLog().Error("[DataFetcher] " + what + " request failed (" +
-                   std::string(platform::HttpResultName(reply.result)) +
-                   (reply.status != 0 ? " " + std::to_string(reply.status) : std::string()) +
-                   "): " + reply.error);
-    co_return;
+  if (Readable(reply, what)) (this->*handler)(std::move(reply.body));
+}
+
+platform::Task DataFetcher::FetchFeed(std::string url, platform::HttpHeaders headers,
+                                      bool refresh) {
+  platform::HttpResponse reply = co_await GetRuntime().GetSystem<platform::HttpClient>().Get(
+      std::move(url), std::move(headers));
+  OnFeedReply(reply, refresh);
+}
+
+void DataFetcher::OnFeedReply(platform::HttpResponse& reply, bool refresh) {
+  if (!Readable(reply, "targets feed")) return;
+  // Unchanged: nothing to map, save or show again.
+  if (platform::ConditionalGet::NotModified(reply)) return;
+  if (refresh && reply.body == lastFeed) {
+    feedTag.Remember(reply);
+    return;
   }
-  // No document parser takes more; a body this large must not replace a saved one either.
-  if (reply.body.size() > platform::JsonParser::DefaultMaxBytes) {
-    GetLog().Error("[DataFetcher] " + what + " body of " + std::to_string(reply.body.size()) +
-                   " bytes is over the document limit");
-    co_return;
+  const bool document = platform::IsJsonDocument(reply.body);
+  // What a refresh brings only ever adds to what is shown; junk would only cost log lines.
+  if (refresh && !document) {
+    GetLog().Warning("[DataFetcher] the refreshed targets feed is not a document; it is dropped");
+    return;
   }
-  (this->*handler)(std::move(reply.body));
+  feedTag.Remember(reply);
+  refreshArriving = refresh;
+  FeedArrived(reply.body, document);
+  refreshArriving = false;
+  lastFeed = std::move(reply.body);
+  if (!refresh) return;
+  // The standings behind a changed feed changed too; one request each, none while one is out.
+  if (!InFlight(scoreRequest)) GetUserScore();
+  if (!InFlight(historyRequest)) GetUserHistory();
 }
 
 void DataFetcher::ConfigArrived(std::string body) {
   ConfigReceived.Raise(body);
 }
 
-void DataFetcher::FeedArrived(std::string body) {
+void DataFetcher::FeedArrived(const std::string& body, bool document) {
   // Only a document replaces the saved feed: junk kept there would be all a later start
   // without a network could show.
-  if (!platform::IsJsonDocument(body)) {
+  if (!document) {
     GetLog().Warning("[DataFetcher] the targets feed is not a document; the saved one stays");
   } else if (const auto& saves = GetRuntime().GetContext().Get<platform::Stores>().saves) {
     saves->SaveString(TargetsKey, body);

@@ -1,6 +1,7 @@
 #include "module/match/ui/AllResultScreen.h"
 
 #include <cmath>
+#include <utility>
 
 #include "module/common/Settings.h"
 #include "module/common/UnixSeconds.h"
@@ -156,14 +157,27 @@ void AllResultScreen::Show(std::size_t slot, std::size_t match) {
   card.SetDataModel.Raise(MatchCardData[match]);
 }
 
+bool AllResultScreen::UpdatingInPlace() const {
+  const CanvasController* controller = CanvasController::Instance(GetRuntime());
+  return controller != nullptr && controller->UpdatingInPlace();
+}
+
 void AllResultScreen::LayOutCards() {
+  const int n = totalMatchCardValidToShow;
+  const bool inPlace = UpdatingInPlace();
+  const int before = std::exchange(laidOutCount, n);
+  // The same matches in the same slots: the fan's turn, a spin or a drag under way stay as they
+  // are, and only what the cards say changes.
+  if (inPlace && n == before) {
+    RefreshShownCards();
+    return;
+  }
   AllResultCarousel* carousel = AllResultCarousel::Instance(GetRuntime());
   const auto fix = [carousel](bool fixed, std::optional<float> angle) {
     if (carousel == nullptr) return;
     carousel->IsFixedRotation = fixed;
     if (angle) carousel->RotateCarouselToAngle(*angle);
   };
-  const int n = totalMatchCardValidToShow;
   const auto slots = static_cast<std::size_t>(SlotCount);
   if (n <= 3) {
     fix(true, n == 2   ? std::optional<float>(TwoCardsRotation)
@@ -177,7 +191,9 @@ void AllResultScreen::LayOutCards() {
   }
   const auto count = static_cast<std::size_t>(n);
   if (n <= 6) {
-    fix(false, FewCardsRotation);
+    // A wheel the fan turned among four to six cards is left where it is.
+    const bool turnable = inPlace && before >= 4 && before <= 6;
+    fix(false, turnable ? std::nullopt : std::optional<float>(FewCardsRotation));
     SwitchAllSlots(false);
     for (std::size_t k = 0; k < slots; ++k) Show(k, k % count);
     return;
@@ -193,8 +209,12 @@ void AllResultScreen::LayOutCards() {
     loadingCardDataFirstTime = false;
     return;
   }
+  RefreshShownCards();
+}
+
+void AllResultScreen::RefreshShownCards() {
   for (MatchCardView* card : CarouselCards) {
-    if (!card->CurrentDataModel) continue;
+    if (!card->GetObject().ActiveSelf() || !card->CurrentDataModel) continue;
     const std::string shown = card->CurrentDataModel->TargetName;
     for (const MatchCardModel& model : MatchCardData) {
       if (model.TargetName == shown) card->SetDataModel.Raise(model);

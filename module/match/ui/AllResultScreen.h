@@ -83,10 +83,16 @@ class AllResultScreen : public GameScreen {
  private:
   MatchCardModel MakeCard(const targets& target, std::int64_t now);
   void LayOutCards();
+  // Each card that shows a match again with that match's refreshed data.
+  void RefreshShownCards();
+  bool UpdatingInPlace() const;
   void Show(std::size_t slot, std::size_t match);
   void SwitchAllSlots(bool on);
   void HandleKeys();
   bool InFront() const;
+
+  // How many finished matches the last layout placed; -1 before the first.
+  int laidOutCount = -1;
 };
 
 }  // namespace touchline

@@ -242,6 +242,7 @@ void CanvasController::HideAllScreensExcept(MotmScreen screen) {
 void CanvasController::OnShowAllResultScreen() {
   HideAllScreensExcept(MotmScreen::AllResult);
   Show(allresultScreen.Get());
+  BringResultsUpToDate();
 }
 
 void CanvasController::OnShowLeaderboardScreen() {
@@ -457,18 +458,23 @@ void CanvasController::FetchScoreForNewResults(const TargetsDataModel& model) {
 }
 
 void CanvasController::OnTargetDataModelReceived(const TargetsDataModel& model) {
+  if (FollowsInPlace()) {
+    RefreshInPlace(model);
+    return;
+  }
   FetchScoreForNewResults(model);
   currentTargetsDataModel = model;
+  resultsBehind = true;
   AllResultScreen* results = allresultScreen.Get();
   if (currentScreenValue == MotmScreen::Instruction || currentScreenValue == MotmScreen::Voting) {
-    if (results != nullptr) results->TargetDataModelReceived.Raise(model);
+    HandToResults(model);
     if (results != nullptr && results->isAtleastOneGameLive) {
       IsGameLive = false;
       OnShowAllResultScreen();
       if (HeadlineArea* header = headlineArea.Get()) {
         header->SetCurrentScreen.Raise(currentScreenValue);
       }
-      results->TargetDataModelReceived.Raise(model);
+      HandToResults(model);
     } else {
       RefreshVotingScreenData();
     }
@@ -478,8 +484,58 @@ void CanvasController::OnTargetDataModelReceived(const TargetsDataModel& model) 
     if (HeadlineArea* header = headlineArea.Get()) {
       header->SetCurrentScreen.Raise(MotmScreen::AllResult);
     }
-    if (results != nullptr) results->TargetDataModelReceived.Raise(model);
+    HandToResults(model);
   }
+}
+
+bool CanvasController::FollowsInPlace() const {
+  // The start's own feeds (the saved one, then the network's) place the fan as they always
+  // have; a refresh must never move them.
+  const DataFetcher* fetcher = DataFetcher::Instance(GetRuntime());
+  return fetcher != nullptr && fetcher->IsRefreshArrival() && currentTargetsDataModel.has_value();
+}
+
+void CanvasController::RefreshInPlace(const TargetsDataModel& model) {
+  FetchScoreForNewResults(model);
+  currentTargetsDataModel = model;
+  // The results tell again which matches are in progress; Predict stays only while one is.
+  const bool wasLive = IsGameLive;
+  IsGameLive = false;
+  UpdateInPlace([&] { HandToResults(model); });
+  RefreshHeader();
+  VotingScreen* voting = votingScreen.Get();
+  const std::string currentGame = ReadString(GetRuntime(), ModuleKeys::CurrentGame, "");
+  if (currentScreenValue == MotmScreen::Voting && voting != nullptr && voting->targetName.empty() &&
+      !wasLive && IsGameLive && !currentGame.empty()) {
+    // The fan was waiting here for the kick-off the screen announced: the match takes its place.
+    OnShowVotingScreen(currentGame);
+  } else {
+    RefreshVotingScreenData();
+  }
+  if (currentScreenValue == MotmScreen::Leaderboard) {
+    if (DataFetcher* fetcher = DataFetcher::Instance(GetRuntime())) fetcher->RefreshLeaderboard();
+  }
+}
+
+void CanvasController::HandToResults(const TargetsDataModel& model) {
+  AllResultScreen* results = allresultScreen.Get();
+  if (results == nullptr) return;
+  results->TargetDataModelReceived.Raise(model);
+  resultsBehind = false;
+}
+
+void CanvasController::BringResultsUpToDate() {
+  if (!resultsBehind || !currentTargetsDataModel) return;
+  AllResultScreen* results = allresultScreen.Get();
+  if (results == nullptr) return;
+  // The fan asked for the results: a match in progress offers Predict rather than moving them.
+  UpdateInPlace([&] {
+    IsGameLive = false;
+    HandToResults(*currentTargetsDataModel);
+    RefreshHeader();
+  });
+  // A history that came while the results had no feed found no matches to answer.
+  if (userHistoryModel) results->OnUserHistoryReceived(*userHistoryModel);
 }
 
 void CanvasController::OnUserHistoryDataReceived(const UserHistory::UserHistoryModel& model) {

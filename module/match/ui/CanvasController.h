@@ -136,11 +136,19 @@ class CanvasController : public platform::SingletonComponent<CanvasController> {
   bool CloseTopmost();
   // Asks for the user's score when a feed shows a match finished that the last did not.
   void FetchScoreForNewResults(const TargetsDataModel& model);
+  // A refresh once a feed has placed the fan: the screens follow it where they are.
+  bool FollowsInPlace() const;
+  void RefreshInPlace(const TargetsDataModel& model);
+  void HandToResults(const TargetsDataModel& model);
+  // A feed kept while the results were elsewhere reaches them when they are shown.
+  void BringResultsUpToDate();
 
   MotmScreen currentScreenValue = MotmScreen::AllResult;
   bool configSeen = false;
   bool blackCoverLiftPending = false;
   int updatesInPlace = 0;
+  // The results hold an older feed than currentTargetsDataModel (or none).
+  bool resultsBehind = false;
   std::uint64_t backKeyFrame = 0;
   // The finished matches of the last feed, by target name.
   std::vector<std::string> finishedTargets;

@@ -17,9 +17,32 @@ class ServerRequests {
   explicit ServerRequests(const server::ReferenceServer& server)
       : server(server), client("127.0.0.1", server.Port()) {}
 
+  // Starts a match now.
+  bool StartMatch(const std::string& target) {
+    return Admin("/admin/matches/" + target + "/start", "{}");
+  }
+
   // Ends a match now, with the given response ids correct (a JSON array).
   bool FinishMatch(const std::string& target, const std::string& correct = "[]") {
     return Admin("/admin/matches/" + target + "/finish", R"({"correct":)" + correct + "}");
+  }
+
+  // A vote of another fan, signed as the module signs one.
+  bool Vote(const std::string& session, const std::string& target, const std::string& response,
+            const std::string& ts) {
+    const std::string name = "Fan " + session;
+    const std::string email = session + "@fans.invalid";
+    const std::string sign = SignedRequest::Vote(name, email, session, response, target,
+                                                 server.GetSecrets().gameServerSecret, ts);
+    const nlohmann::json body = {
+        {"user",
+         {{"userName", name},
+          {"userEmail", email},
+          {"sessionId", session},
+          {"score", {{"input", response}, {"targetName", target}, {"valid", true}}}}}};
+    const auto reply = client.Post("/game/argame2/score?ts=" + ts + "&sign=" + sign, body.dump(),
+                                   "application/json");
+    return reply && reply->status == 200;
   }
 
   // The score the user's score document gives, signed as the module signs it; absent when the
