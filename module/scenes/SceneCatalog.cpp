@@ -1,8 +1,8 @@
 #include "module/scenes/SceneCatalog.h"
 
+#include "module/launch/scene/LaunchScene.h"
 #include "module/scenes/FacePaintContentScene.h"
 #include "module/scenes/FacePaintLoaderScene.h"
-#include "module/scenes/LaunchScene.h"
 #include "module/scenes/MatchGameScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"

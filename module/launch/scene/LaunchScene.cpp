@@ -1,4 +1,4 @@
-#include "module/scenes/LaunchScene.h"
+#include "module/launch/scene/LaunchScene.h"
 
 #include "module/common/Look.h"
 #include "module/common/Settings.h"
