@@ -1,9 +1,9 @@
 #include "module/scenes/SceneCatalog.h"
 
 #include "module/launch/scene/LaunchScene.h"
+#include "module/match/scene/MatchGameScene.h"
 #include "module/scenes/FacePaintContentScene.h"
 #include "module/scenes/FacePaintLoaderScene.h"
-#include "module/scenes/MatchGameScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/PortalScene.h"

@@ -1,4 +1,4 @@
-#include "module/scenes/MatchGameScene.h"
+#include "module/match/scene/MatchGameScene.h"
 
 #include <memory>
 
@@ -8,6 +8,11 @@
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/DataFetcher.h"
 #include "module/match/data/LeaderboardPermission.h"
+#include "module/match/scene/MatchGameState.h"
+#include "module/match/scene/MatchHeader.h"
+#include "module/match/scene/MatchScreens.h"
+#include "module/match/scene/ResultsPopupsLayout.h"
+#include "module/match/scene/ResultsScreenLayout.h"
 #include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/CanvasController.h"
 #include "module/match/ui/HeadlineArea.h"
@@ -17,11 +22,6 @@
 #include "module/match/ui/LoadingScreen.h"
 #include "module/match/ui/RewardsScreen.h"
 #include "module/match/ui/VotingScreen.h"
-#include "module/scenes/MatchGameState.h"
-#include "module/scenes/MatchHeader.h"
-#include "module/scenes/MatchScreens.h"
-#include "module/scenes/ResultsPopupsLayout.h"
-#include "module/scenes/ResultsScreenLayout.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"

@@ -1,4 +1,4 @@
-#include "module/scenes/MatchGameState.h"
+#include "module/match/scene/MatchGameState.h"
 
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/ui/ImageDownloader.h"

@@ -1,12 +1,12 @@
-#include "module/scenes/LeaderboardScreenLayout.h"
+#include "module/match/scene/LeaderboardScreenLayout.h"
 
 #include <string>
 
 #include "module/common/Look.h"
+#include "module/match/scene/MatchScreenKit.h"
 #include "module/match/ui/LeaderboardScreen.h"
 #include "module/match/ui/PlayerScoreTableRow.h"
 #include "module/match/ui/UserScoreTableRow.h"
-#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

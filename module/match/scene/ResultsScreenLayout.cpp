@@ -1,15 +1,15 @@
-#include "module/scenes/ResultsScreenLayout.h"
+#include "module/match/scene/ResultsScreenLayout.h"
 
 #include <memory>
 #include <string>
 
 #include "module/common/Look.h"
 #include "module/common/Settings.h"
+#include "module/match/scene/MatchScreenKit.h"
 #include "module/match/ui/AllResultCarousel.h"
 #include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/MatchCardDataTrigger.h"
 #include "module/match/ui/MatchCardView.h"
-#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -1,4 +1,4 @@
-#include "module/scenes/MatchScreenKit.h"
+#include "module/match/scene/MatchScreenKit.h"
 
 #include "platform/ui/Text.h"
 

@@ -1,8 +1,8 @@
-#include "module/scenes/VotingScreenLayout.h"
+#include "module/match/scene/VotingScreenLayout.h"
 
 #include "module/common/Look.h"
+#include "module/match/scene/MatchScreenKit.h"
 #include "module/match/ui/VotingScreen.h"
-#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/CanvasGroup.h"

@@ -1,10 +1,10 @@
-#include "module/scenes/PrefrencesPopUpLayout.h"
+#include "module/match/scene/PrefrencesPopUpLayout.h"
 
 #include <string>
 
 #include "module/common/Look.h"
+#include "module/match/scene/MatchScreenKit.h"
 #include "module/match/ui/PrefrencesPopUpScreen.h"
-#include "module/scenes/MatchScreenKit.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

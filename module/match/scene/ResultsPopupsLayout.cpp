@@ -1,15 +1,15 @@
-#include "module/scenes/ResultsPopupsLayout.h"
+#include "module/match/scene/ResultsPopupsLayout.h"
 
 #include <string>
 
 #include "module/common/Look.h"
+#include "module/match/scene/MatchScreenKit.h"
+#include "module/match/scene/MatchScreens.h"
 #include "module/match/ui/AllResultScreen.h"
 #include "module/match/ui/MultipleWinnerView.h"
 #include "module/match/ui/PrizePopupView.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/match/ui/WinnerRow.h"
-#include "module/scenes/MatchScreenKit.h"
-#include "module/scenes/MatchScreens.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/Button.h"

@@ -1,14 +1,14 @@
-#include "module/scenes/MatchHeader.h"
+#include "module/match/scene/MatchHeader.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "module/common/Look.h"
+#include "module/match/scene/MatchScreens.h"
 #include "module/match/ui/HeadlineArea.h"
 #include "module/match/ui/ServerLoadImage.h"
 #include "module/scenes/HeaderLook.h"
-#include "module/scenes/MatchScreens.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
