@@ -7,8 +7,8 @@
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/PortalScene.h"
-#include "module/scenes/SeasonVoteScene.h"
 #include "module/scenes/SoccerScene.h"
+#include "module/season/scene/SeasonVoteScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {

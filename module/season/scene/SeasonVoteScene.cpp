@@ -1,4 +1,4 @@
-#include "module/scenes/SeasonVoteScene.h"
+#include "module/season/scene/SeasonVoteScene.h"
 
 #include <string>
 
