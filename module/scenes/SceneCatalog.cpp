@@ -2,11 +2,11 @@
 
 #include "module/launch/scene/LaunchScene.h"
 #include "module/match/scene/MatchGameScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/FacePaintContentScene.h"
 #include "module/scenes/FacePaintLoaderScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
-#include "module/scenes/PortalScene.h"
 #include "module/scenes/SoccerScene.h"
 #include "module/season/scene/SeasonVoteScene.h"
 #include "platform/runtime/Runtime.h"

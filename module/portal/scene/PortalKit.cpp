@@ -1,4 +1,4 @@
-#include "module/scenes/PortalKit.h"
+#include "module/portal/scene/PortalKit.h"
 
 #include "module/match/ui/FallbackPictures.h"
 #include "module/portal/CustomUI.h"

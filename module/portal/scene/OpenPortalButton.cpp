@@ -1,4 +1,4 @@
-#include "module/scenes/OpenPortalButton.h"
+#include "module/portal/scene/OpenPortalButton.h"
 
 #include <memory>
 #include <string>

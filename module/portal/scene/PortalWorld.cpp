@@ -1,4 +1,4 @@
-#include "module/scenes/PortalWorld.h"
+#include "module/portal/scene/PortalWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "module/portal/PortalCameraController.h"
 #include "module/portal/PortalController.h"
 #include "module/portal/Skydome.h"
-#include "module/scenes/HotspotPanel.h"
+#include "module/portal/scene/HotspotPanel.h"
 #include "platform/ar/ARCameraController.h"
 #include "platform/ar/ARPlaneManager.h"
 #include "platform/ar/ARRaycastManager.h"

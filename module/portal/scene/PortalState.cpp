@@ -1,4 +1,4 @@
-#include "module/scenes/PortalState.h"
+#include "module/portal/scene/PortalState.h"
 
 #include <string>
 

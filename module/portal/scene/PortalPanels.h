@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/scenes/PortalKit.h"
+#include "module/portal/scene/PortalKit.h"
 
 namespace touchline::ARPortalSubmodule {
 class PortalMediator;

@@ -1,4 +1,4 @@
-#include "module/scenes/PortalScene.h"
+#include "module/portal/scene/PortalScene.h"
 
 #include <algorithm>
 #include <array>
@@ -17,12 +17,12 @@
 #include "module/portal/OnboardingScreen.h"
 #include "module/portal/PortalMediator.h"
 #include "module/portal/ServerLoadImage.h"
+#include "module/portal/scene/OpenPortalButton.h"
+#include "module/portal/scene/PortalKit.h"
+#include "module/portal/scene/PortalPanels.h"
+#include "module/portal/scene/PortalState.h"
+#include "module/portal/scene/PortalWorld.h"
 #include "module/scenes/BackKeyHandler.h"
-#include "module/scenes/OpenPortalButton.h"
-#include "module/scenes/PortalKit.h"
-#include "module/scenes/PortalPanels.h"
-#include "module/scenes/PortalState.h"
-#include "module/scenes/PortalWorld.h"
 #include "module/scenes/SceneKit.h"
 #include "platform/media/AudioSource.h"
 #include "platform/render/Camera.h"

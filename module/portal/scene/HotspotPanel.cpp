@@ -1,4 +1,4 @@
-#include "module/scenes/HotspotPanel.h"
+#include "module/portal/scene/HotspotPanel.h"
 
 #include <memory>
 

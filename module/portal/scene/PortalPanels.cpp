@@ -1,4 +1,4 @@
-#include "module/scenes/PortalPanels.h"
+#include "module/portal/scene/PortalPanels.h"
 
 #include "module/common/Look.h"
 #include "module/match/ui/GameScreen.h"
