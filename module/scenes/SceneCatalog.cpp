@@ -1,10 +1,10 @@
 #include "module/scenes/SceneCatalog.h"
 
+#include "module/facepaint/scene/FacePaintContentScene.h"
+#include "module/facepaint/scene/FacePaintLoaderScene.h"
 #include "module/launch/scene/LaunchScene.h"
 #include "module/match/scene/MatchGameScene.h"
 #include "module/portal/scene/PortalScene.h"
-#include "module/scenes/FacePaintContentScene.h"
-#include "module/scenes/FacePaintLoaderScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
 #include "module/scenes/SoccerScene.h"

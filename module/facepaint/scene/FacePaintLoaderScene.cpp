@@ -1,4 +1,4 @@
-#include "module/scenes/FacePaintLoaderScene.h"
+#include "module/facepaint/scene/FacePaintLoaderScene.h"
 
 #include <memory>
 

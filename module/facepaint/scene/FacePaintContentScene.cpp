@@ -1,4 +1,4 @@
-#include "module/scenes/FacePaintContentScene.h"
+#include "module/facepaint/scene/FacePaintContentScene.h"
 
 #include <array>
 
