@@ -7,8 +7,8 @@
 #include "module/portal/scene/PortalScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
-#include "module/scenes/SoccerScene.h"
 #include "module/season/scene/SeasonVoteScene.h"
+#include "module/soccer/scene/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {

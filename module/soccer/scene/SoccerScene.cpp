@@ -1,4 +1,4 @@
-#include "module/scenes/SoccerScene.h"
+#include "module/soccer/scene/SoccerScene.h"
 
 #include <string>
 #include <string_view>
@@ -8,11 +8,11 @@
 #include "module/match/data/DataFetcher.h"
 #include "module/scenes/BackKeyHandler.h"
 #include "module/scenes/SceneKit.h"
-#include "module/scenes/SoccerField.h"
 #include "module/soccer/GoalKeeperMove.h"
 #include "module/soccer/LeaderBoardRow.h"
 #include "module/soccer/LeaderBoardScreen.h"
 #include "module/soccer/SoccerLeaderboardFeed.h"
+#include "module/soccer/scene/SoccerField.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraViewportFitter.h"

@@ -1,4 +1,4 @@
-#include "module/scenes/SoccerField.h"
+#include "module/soccer/scene/SoccerField.h"
 
 #include <memory>
 #include <string>
