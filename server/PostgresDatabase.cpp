@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "server/PostgresConnection.h"
 
@@ -70,6 +71,10 @@ void PostgresDatabase::Listen(const std::string& name,
   channel = name;
   heard = std::move(callback);
   listener = std::thread([this] { ListenUntilStopped(); });
+  // Serving starts listening, so that what this instance keeps is not dropped by the listener's
+  // "whatever was written before is unknown" a moment after the first reads kept it.
+  std::unique_lock lock(firstAttemptMutex);
+  firstAttemptEnded.wait_for(lock, std::chrono::seconds(10), [this] { return firstAttemptDone; });
 }
 
 bool PostgresDatabase::StoppedWithin(int milliseconds) const {
@@ -90,6 +95,13 @@ void PostgresDatabase::ListenUntilStopped() {
     if (connection) {
       // Whatever was written while nobody listened is unknown.
       heard({});
+    }
+    {
+      std::lock_guard lock(firstAttemptMutex);
+      firstAttemptDone = true;
+    }
+    firstAttemptEnded.notify_all();
+    if (connection) {
       pg_conn* handle = connection->Handle();
       while (!stopping) {
         pollfd waits[2] = {{connection->Socket(), POLLIN, 0}, {stopPipe[0], POLLIN, 0}};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -39,6 +41,10 @@ class PostgresDatabase : public StoreDatabase {
   int stopPipe[2] = {-1, -1};
   std::atomic<bool> stopping{false};
   std::thread listener;
+  // Set once the listener's first attempt to listen has ended, listening or not.
+  std::mutex firstAttemptMutex;
+  std::condition_variable firstAttemptEnded;
+  bool firstAttemptDone = false;
 };
 
 }  // namespace touchline::server

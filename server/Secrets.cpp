@@ -24,6 +24,13 @@ bool IsValidSecret(const std::string& secret) {
   return true;
 }
 
+// A generated file that exists but holds nothing: it was never written.
+bool LeftEmpty(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) &&
+         std::filesystem::file_size(file, error) == 0 && !error;
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -33,10 +40,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 // Whole or not at all, so a full disk leaves no empty file behind, and never over a file of the
-// same name, so two servers starting on one folder never overwrite each other's secrets.
+// same name, so two servers starting on one folder never overwrite each other's secrets. The one
+// file replaced is an empty one: what an earlier version left when the disk was full, which
+// holds no secret and would stop every start.
 bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& content,
                     std::string* error) {
-  return platform::WriteFileDurably(file, content, 0600, platform::WhenPresent::Keep, error);
+  return platform::WriteFileDurably(
+      file, content, 0600,
+      LeftEmpty(file) ? platform::WhenPresent::Replace : platform::WhenPresent::Keep, error);
 }
 
 constexpr std::size_t ShortestAdminToken = 16;
@@ -107,7 +118,7 @@ bool CheckSecrets(const std::optional<std::filesystem::path>& secretsFile,
                   const std::filesystem::path& dataDir, std::string* error) {
   const std::filesystem::path file = secretsFile.value_or(dataDir / "secrets.json");
   std::error_code missing;
-  if (secretsFile || std::filesystem::exists(file, missing)) {
+  if (secretsFile || (std::filesystem::exists(file, missing) && !LeftEmpty(file))) {
     std::optional<std::string> text = ReadFile(file);
     if (!text) {
       *error = "cannot read " + file.string();
@@ -116,7 +127,7 @@ bool CheckSecrets(const std::optional<std::filesystem::path>& secretsFile,
     if (!ParseSecrets(*text, file, error)) return false;
   }
   const std::filesystem::path tokenFile = dataDir / "admin-token";
-  if (std::filesystem::exists(tokenFile, missing)) {
+  if (std::filesystem::exists(tokenFile, missing) && !LeftEmpty(tokenFile)) {
     std::optional<std::string> text = ReadFile(tokenFile);
     if (!text) {
       *error = "cannot read " + tokenFile.string();
@@ -131,7 +142,9 @@ std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::
                                            const std::filesystem::path& dataDir,
                                            std::string* error) {
   std::filesystem::path file = secretsFile.value_or(dataDir / "secrets.json");
-  if (std::optional<std::string> text = ReadFile(file)) return ParseSecrets(*text, file, error);
+  if (secretsFile || !LeftEmpty(file)) {
+    if (std::optional<std::string> text = ReadFile(file)) return ParseSecrets(*text, file, error);
+  }
   if (secretsFile) {
     *error = "cannot read " + file.string();
     return std::nullopt;
@@ -146,8 +159,10 @@ std::optional<Secrets> LoadOrCreateSecrets(const std::optional<std::filesystem::
 std::optional<std::string> LoadOrCreateAdminToken(const std::filesystem::path& dataDir,
                                                   std::string* error) {
   std::filesystem::path file = dataDir / "admin-token";
-  if (std::optional<std::string> text = ReadFile(file)) {
-    return ParseAdminToken(std::move(*text), file, error);
+  if (!LeftEmpty(file)) {
+    if (std::optional<std::string> text = ReadFile(file)) {
+      return ParseAdminToken(std::move(*text), file, error);
+    }
   }
   std::string token = RandomToken(AdminTokenLength);
   if (!WriteOwnerOnly(file, token + "\n", error)) return std::nullopt;

@@ -1,14 +1,14 @@
 #include "module/scenes/SceneCatalog.h"
 
-#include "module/scenes/FacePaintContentScene.h"
-#include "module/scenes/FacePaintLoaderScene.h"
-#include "module/scenes/LaunchScene.h"
-#include "module/scenes/MatchGameScene.h"
+#include "module/facepaint/scene/FacePaintContentScene.h"
+#include "module/facepaint/scene/FacePaintLoaderScene.h"
+#include "module/launch/scene/LaunchScene.h"
+#include "module/match/scene/MatchGameScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/OpenedLinksState.h"
 #include "module/scenes/PlaceholderScene.h"
-#include "module/scenes/PortalScene.h"
-#include "module/scenes/SeasonVoteScene.h"
-#include "module/scenes/SoccerScene.h"
+#include "module/season/scene/SeasonVoteScene.h"
+#include "module/soccer/scene/SoccerScene.h"
 #include "platform/runtime/Runtime.h"
 
 namespace touchline::scenes {

@@ -68,6 +68,39 @@ TEST_F(LayeringFixture, PlantedViolationsAreCaughtAndAllowedIncludesAreNot) {
       }));
 }
 
+// Each experience's scene builders live beside its code; the kit holds what they share.
+TEST_F(LayeringFixture, SceneBuildersStayInTheirExperiencesRooms) {
+  Write("module/match/ui/GameScreen.h", "#pragma once\n");
+  Write("module/match/scene/MatchScreens.h", "#pragma once\n");
+  Write("module/portal/HintScreen.h", "#pragma once\n#include \"module/match/ui/GameScreen.h\"\n");
+  Write("module/scenes/SceneKit.h", "#pragma once\n");
+  Write("module/scenes/SceneCatalog.cpp", "#include \"module/portal/scene/PortalScene.h\"\n");
+  // Allowed: its own code, the kit, and what its own code is built on (the portal's screens are
+  // match screens).
+  Write("module/portal/scene/PortalScene.h",
+        "#pragma once\n#include \"module/portal/HintScreen.h\"\n"
+        "#include \"module/scenes/SceneKit.h\"\n#include \"module/match/ui/GameScreen.h\"\n");
+  EXPECT_EQ(Found(), std::vector<std::string>{});
+
+  // Planted: a builder using another experience's builder, one using code its own experience
+  // never uses, and the kit reaching into an experience's builders.
+  Write("module/portal/scene/PortalPanels.cpp", "#include \"module/match/scene/MatchScreens.h\"\n");
+  Write("module/soccer/scene/SoccerScene.cpp", "#include \"module/portal/HintScreen.h\"\n");
+  Write("module/scenes/PlayerWheel.cpp", "#include \"module/match/scene/MatchScreens.h\"\n");
+  const std::string rooms =
+      ": an experience's scene builders use its own code, what that code is built on and the "
+      "scene kit, never another experience's builders";
+  EXPECT_EQ(
+      Found(),
+      (std::vector<std::string>{
+          "module/portal/scene/PortalPanels.cpp includes module/match/scene/MatchScreens.h" + rooms,
+          "module/scenes/PlayerWheel.cpp includes module/match/scene/MatchScreens.h: "
+          "module/scenes holds what the experiences share; only its catalog includes their "
+          "builders",
+          "module/soccer/scene/SoccerScene.cpp includes module/portal/HintScreen.h" + rooms,
+      }));
+}
+
 TEST_F(LayeringFixture, IncludeCyclesEndTheWalk) {
   Write("platform/a/A.h", "#include \"platform/a/B.h\"\n");
   Write("platform/a/B.h", "#include \"platform/a/A.h\"\n#include <curl/curl.h>\n");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "module/match/scene/ResultsScreenLayout.h"
 #include "module/match/ui/MatchCardDataTrigger.h"
-#include "module/scenes/ResultsScreenLayout.h"
 #include "tests/match_results/ResultsFixture.h"
 
 namespace touchline::testing {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "module/match/ui/ImageDownloader.h"
 #include "tests/match_shell/ServedShellFixture.h"
 #include "tests/match_shell/ShellFixture.h"
 #include "tests/support/ServerRequests.h"
@@ -32,11 +33,18 @@ class FanVisitFixture : public ServedShellFixture<ShellFixture> {
   }
 
   bool CoverLifted() { return Group("blackLoading").Alpha() == 0.0f; }
+  // The start's own pictures are in, so that nothing of the start is still arriving (or
+  // logging) when a test's own steps begin.
+  bool StartUpPicturesIn() {
+    const ImageDownloader* downloader = ImageDownloader::Instance(runtime);
+    return downloader != nullptr && downloader->ImageDownloaded >= downloader->TotalImages;
+  }
 
   // In live mode on the voting screen of the server's match in progress.
   void StartLive() {
     StartScene();
-    ASSERT_TRUE(Await([&] { return Controller().IsGameLive && CoverLifted(); }));
+    ASSERT_TRUE(
+        Await([&] { return Controller().IsGameLive && CoverLifted() && StartUpPicturesIn(); }));
     Settle();
     ASSERT_EQ(Voting().targetName, LiveMatch);
   }
@@ -44,7 +52,9 @@ class FanVisitFixture : public ServedShellFixture<ShellFixture> {
   void StartPost() {
     ASSERT_TRUE(ServerRequests(*server).FinishMatch(LiveMatch, R"(["hrb-07"])"));
     StartScene();
-    ASSERT_TRUE(Await([&] { return Controller().currentTargetsDataModel && CoverLifted(); }));
+    ASSERT_TRUE(Await([&] {
+      return Controller().currentTargetsDataModel && CoverLifted() && StartUpPicturesIn();
+    }));
     Settle(CanvasController::LoadingFadeSeconds);
     ASSERT_FALSE(Controller().IsGameLive);
     ASSERT_EQ(ShownScreens(), (std::set<MotmScreen>{MotmScreen::AllResult}));

@@ -5,8 +5,8 @@
 
 #include "module/match/data/DataDispatcher.h"
 #include "module/match/data/TargetsDataModel.h"
+#include "module/match/scene/VotingScreenLayout.h"
 #include "module/match/ui/VotingScreen.h"
-#include "module/scenes/VotingScreenLayout.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"

@@ -14,7 +14,7 @@
 #include "module/common/Settings.h"
 #include "module/portal/OnboardingScreen.h"
 #include "module/portal/PortalMediator.h"
-#include "module/scenes/PortalScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/ar/ARSession.h"
 #include "platform/device/PersistentData.h"

@@ -6,7 +6,7 @@
 #include "module/common/ImageCache.h"
 #include "module/portal/HintScreen.h"
 #include "module/portal/OnboardingScreen.h"
-#include "module/scenes/PortalScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Material.h"

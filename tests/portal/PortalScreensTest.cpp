@@ -11,7 +11,7 @@
 #include "module/portal/NativeAnalytics.h"
 #include "module/portal/OnboardingScreen.h"
 #include "module/portal/VectorString.h"
-#include "module/scenes/PortalScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/host/HostConnection.h"
 #include "platform/host/RecordingHostBridge.h"

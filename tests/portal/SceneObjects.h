@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "module/scenes/PortalScene.h"
+#include "module/portal/scene/PortalScene.h"
 #include "module/scenes/SceneCatalog.h"
 #include "platform/runtime/Runtime.h"
 

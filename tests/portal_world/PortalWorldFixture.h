@@ -12,7 +12,7 @@
 #include "module/portal/NativeAnalytics.h"
 #include "module/portal/PortalCameraController.h"
 #include "module/portal/PortalController.h"
-#include "module/scenes/PortalWorld.h"
+#include "module/portal/scene/PortalWorld.h"
 #include "platform/ar/ARSession.h"
 #include "platform/json/JsonParser.h"
 #include "platform/media/MediaSettings.h"

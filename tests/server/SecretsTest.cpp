@@ -42,6 +42,24 @@ TEST_F(SecretsTest, GeneratedSecretsAreOwnerOnlyAndKeptAcrossRestarts) {
   EXPECT_EQ(server->AdminToken(), token);
 }
 
+// A full disk under an earlier version left the generated files empty; they hold no secret, so
+// the next start writes them instead of refusing for ever.
+TEST_F(SecretsTest, EmptyGeneratedFilesAreWrittenAgain) {
+  server->Stop();
+  const std::filesystem::path data = BaseOptions().dataDir;
+  std::filesystem::resize_file(data / "secrets.json", 0);
+  std::filesystem::resize_file(data / "admin-token", 0);
+  Restart(BaseOptions());
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetSecrets().gameServerSecret.size(), 40u);
+  EXPECT_GT(std::filesystem::file_size(data / "secrets.json"), 0u);
+  EXPECT_GE(server->AdminToken().size(), 32u);
+  EXPECT_EQ(Mode(data / "secrets.json"), 0600u);
+  const std::string written = server->GetSecrets().gameServerSecret;
+  Restart(BaseOptions());
+  EXPECT_EQ(server->GetSecrets().gameServerSecret, written) << "kept once written";
+}
+
 TEST_F(SecretsTest, GivenSecretsFileSignsTheRequests) {
   const std::string game(40, 'g');
   const std::string season = "0123456789012345678901234567890123456789";

@@ -31,8 +31,34 @@ constexpr const char* ModuleRule =
     "module/ reaches curl, SQLite, SDL, OpenGL, OpenSSL, simdjson, the image codecs, FFmpeg, "
     "libpq and ALSA only through platform/";
 
+constexpr const char* OwnRoomsRule =
+    "an experience's scene builders use its own code, what that code is built on and the scene "
+    "kit, never another experience's builders";
+constexpr const char* KitRule =
+    "module/scenes holds what the experiences share; only its catalog includes their builders";
+
 bool Starts(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+// The experience a module path belongs to ("match" for module/match/ui/Carousel.h), and whether
+// it lies in that experience's scene builders; nothing for the shared folders.
+struct Room {
+  std::string experience;
+  bool scene = false;
+};
+std::optional<Room> RoomOf(std::string_view path) {
+  static constexpr std::string_view Experiences[] = {"launch", "match",     "season",
+                                                     "portal", "facepaint", "soccer"};
+  if (!Starts(path, "module/")) return std::nullopt;
+  path.remove_prefix(std::string_view("module/").size());
+  for (std::string_view experience : Experiences) {
+    if (Starts(path, experience) && path.size() > experience.size() &&
+        path[experience.size()] == '/') {
+      return Room{std::string(experience), Starts(path.substr(experience.size()), "/scene/")};
+    }
+  }
+  return std::nullopt;
 }
 
 bool IsSource(const fs::path& path) {
@@ -95,7 +121,47 @@ class Checker {
       for (const auto& [wrapped, through] : WrappedReached(file)) {
         Add(file, wrapped, through == file.generic_string() ? "" : through, ModuleRule);
       }
+      CheckRooms(file);
     }
+  }
+
+  // Each experience's scene builders sit in module/<experience>/scene beside its code.
+  void CheckRooms(const fs::path& file) {
+    const std::string path = file.generic_string();
+    const std::optional<Room> room = RoomOf(path);
+    const bool kit = Starts(path, "module/scenes/");
+    if (!kit && !(room && room->scene)) return;
+    for (const Include& include : Includes(file)) {
+      if (include.system) continue;
+      const std::optional<Room> reached = RoomOf(include.name);
+      if (!reached) continue;
+      if (kit) {
+        if (reached->scene && file.stem() != "SceneCatalog") Add(file, include.name, "", KitRule);
+      } else if (reached->experience != room->experience &&
+                 (reached->scene || !BuiltOn(room->experience, reached->experience))) {
+        Add(file, include.name, "", OwnRoomsRule);
+      }
+    }
+  }
+
+  // Whether the code of `experience` (outside its scene builders) includes that of `other`.
+  bool BuiltOn(const std::string& experience, const std::string& other) {
+    auto found = builtOn.find(experience);
+    if (found == builtOn.end()) {
+      std::set<std::string> reached;
+      const fs::path folder = root / "module" / experience;
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path relative = fs::relative(entry.path(), root);
+        const std::optional<Room> own = RoomOf(relative.generic_string());
+        if (!entry.is_regular_file() || !IsSource(entry.path()) || !own || own->scene) continue;
+        for (const Include& include : Includes(relative)) {
+          if (const auto room = RoomOf(include.name); room && !include.system)
+            reached.insert(room->experience);
+        }
+      }
+      found = builtOn.emplace(experience, std::move(reached)).first;
+    }
+    return found->second.count(other) > 0;
   }
 
   // The wrapped third-party headers `file` reaches, each with the repository header that
@@ -144,6 +210,7 @@ class Checker {
 
   fs::path root;
   std::map<std::string, std::vector<Include>> cache;
+  std::map<std::string, std::set<std::string>> builtOn;
   std::vector<LayeringViolation> violations;
 };
 

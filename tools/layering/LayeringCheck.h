@@ -19,7 +19,10 @@ struct LayeringViolation {
 //  - module/ never reaches curl, SQLite, SDL, OpenGL, EGL, OpenSSL, simdjson, spng, jpeg,
 //    FFmpeg, libpq or ALSA headers, not even through a repository header;
 //  - server/ reaches the module only for the request signature;
-//  - app/ reaches the module only through module/scenes, the settings record and the look.
+//  - app/ reaches the module only through module/embed and the settings record;
+//  - an experience's scene builders (module/<experience>/scene) include, of other experiences,
+//    only what its own code is built on, and never their builders; module/scenes, the kit they
+//    share, includes no experience's builders but in its catalog.
 // Violations come sorted by file.
 std::vector<LayeringViolation> CheckLayering(const std::filesystem::path& root);
 
