@@ -17,6 +17,7 @@
 #include "platform/render/PngCodec.h"
 #include "server/ConfigDocuments.h"
 #include "server/Documents.h"
+#include "server/LeaderboardDocument.h"
 #include "server/ScenarioGenerator.h"
 #include "server/Standings.h"
 #include "tests/media/ClipFixtures.h"
@@ -173,13 +174,13 @@ void WriteDocuments(Corpus& corpus) {
   }
   corpus.Write("config.json", MatchConfigDocument(urls, "seed", matches));
   corpus.Write("portal-config.json", PortalConfigDocument(urls, "seed"));
-  corpus.Write("targets.json", documents.Feed(matches, counts));
-  corpus.Write("season.json", documents.Feed(scenario.targets, counts));
+  corpus.Write("targets.json", documents.Feed(matches).Fill(counts));
+  corpus.Write("season.json", documents.Feed(scenario.targets).Fill(counts));
   corpus.Write("history.json", documents.History(matches, firstFan));
   corpus.Write("score.json", documents.Score(matches, firstFan));
   corpus.Write("leaderboard.json",
-               documents.Leaderboard(Standings::Rank(matches, votes, SeasonNow * 1000),
-                                     votes.front().userEmail, {}));
+               LeaderboardDocument(Standings::Rank(matches, votes, SeasonNow * 1000), {})
+                   .For(votes.front().userEmail));
   corpus.Write("soccer.json", documents.SoccerLeaderboard(scenario.soccerScores, ""));
   corpus.Write("empty.json", "{}");
 }
