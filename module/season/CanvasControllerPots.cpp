@@ -15,6 +15,7 @@
 #include "platform/storage/Stores.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
 namespace touchline {
@@ -96,6 +97,9 @@ void CanvasControllerPots::RequestFeed() {
 void CanvasControllerPots::OnBgDownloaded(const std::shared_ptr<platform::Texture2D>& background,
                                           const std::shared_ptr<platform::Texture2D>& instruction) {
   ShowPicture(bg.Get(), background);
+  if (instruction != nullptr) {
+    if (platform::Text* words = instructionWords.Get()) words->GetObject().SetActive(false);
+  }
   ShowPicture(instructions.Get(), instruction);
   LiftLoading();
 }

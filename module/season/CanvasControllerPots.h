@@ -13,6 +13,7 @@
 namespace touchline::platform {
 class CanvasGroup;
 class RawImage;
+class Text;
 class Texture2D;
 }  // namespace touchline::platform
 
@@ -46,6 +47,9 @@ class CanvasControllerPots : public platform::Component {
   platform::WeakRef<platform::CanvasGroup> loading;
   platform::WeakRef<platform::RawImage> bg;
   platform::WeakRef<platform::RawImage> instructions;
+  // What the instructions' picture says, in words, until the picture has come: the picture has
+  // gaps between its steps that the words would show through.
+  platform::WeakRef<platform::Text> instructionWords;
 
   PotsScreen CurrentScreen = PotsScreen::Voting;
   std::optional<TargetsDataModel> currentTargetsDataModel;

@@ -13,6 +13,7 @@
 #include "platform/device/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "tests/season/SeasonFixture.h"
 
 namespace touchline::testing {
@@ -86,6 +87,8 @@ TEST_P(LoadingCheckTest, TheCoverLiftsAndTheInstructionsShowAsThePicturesAllow) 
   // The voting screen was never hidden: with the instructions gone the wheel is in front.
   EXPECT_EQ(Group("votingScreen").Alpha(), 1.0f);
   EXPECT_EQ(Get<platform::RawImage>("bg").GetObject().ActiveSelf(), c.arriveAt >= 0);
+  // The words stand in for the instructions' picture only until it has come.
+  EXPECT_EQ(Get<platform::Text>("steps").GetObject().ActiveSelf(), c.arriveAt < 0);
 }
 
 const PicturesCase PicturesCases[] = {

@@ -93,10 +93,11 @@ InstructionScreen& BuildInstructionScreen(Object& canvas, CanvasControllerPots& 
   MakeText(card, "heading", "How to vote", Look::TitleSize, {ContentWidth - 96, 96}, {0, 604})
       .SetStyle(platform::FontStyle::Bold);
   // Said in words until the picture that says it has arrived.
-  MakeText(card, "steps",
-           "Spin the wheel of players, stop it on your Player of the Season and confirm your "
-           "vote. One vote per device.",
-           Look::BodySize, {InstructionPicture.x, InstructionPicture.y}, {0, 28});
+  controller.instructionWords = MakeWeak(
+      MakeText(card, "steps",
+               "Spin the wheel of players, stop it on your Player of the Season and confirm your "
+               "vote. One vote per device.",
+               Look::BodySize, {InstructionPicture.x, InstructionPicture.y}, {0, 28}));
   controller.instructions =
       MakeWeak(MakePicture(card, "instructions", AnchorCentre, InstructionPicture, {0, 28}));
   MakeButton(card, "exitInstruction", "Vote now", {600, Look::ButtonHeight}, {0, -580})
