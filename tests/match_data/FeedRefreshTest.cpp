@@ -162,6 +162,9 @@ TEST_F(FeedRefreshTest, NothingIsAskedWhileTheHostIsAwayAndWhatCameDueIsAskedOnI
   // The interval starts again from the return.
   RunFor(static_cast<double>(fetcher->RefreshSeconds()) - 1, 0.25);
   EXPECT_FALSE(fetcher->FeedRequestInFlight());
+  // Held on the server, so that the frames after it came due cannot see it answered already.
+  server->SetFault(FeedPath,
+                   server::Fault{server::FaultKind::Delay, 503, std::chrono::milliseconds(4000)});
   RunFor(1.25, 0.25);
   EXPECT_TRUE(fetcher->FeedRequestInFlight());
 }
