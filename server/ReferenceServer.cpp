@@ -27,12 +27,13 @@ namespace {
 
 constexpr std::size_t MaxRequestBody = 64 * 1024;
 
-// Workers serve whole requests only, and none waits in an injected delay (those are held before
-// they take one), so a few per core keep the cores busy while some wait for the store's writer
-// or a slow reader. Each thread that allocates also keeps an allocator arena of its own: more
-// threads would mean more memory, not more answers.
+// Workers serve whole requests only, none waits in an injected delay (those are held before
+// they take one) and reads are answered from kept documents, so they seldom wait: half the
+// cores are enough. More only queue runnable threads ahead of the votes and the arrival loops
+// (under a read flood a vote then waited a scheduler's slice behind them, and the readers
+// themselves waited longer), and each thread that allocates keeps an allocator arena of its own.
 std::size_t WorkerThreads() {
-  return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 8, 64);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 8, 32);
 }
 // Each connection kept open between requests holds a descriptor: at most half of what the
 // process may open, so that new connections can still be taken.
