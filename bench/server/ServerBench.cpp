@@ -358,6 +358,13 @@ void ReadConcurrently(benchmark::State& state, Deployment deployment, const char
   LoadedServer& loaded = Loaded(deployment);
   if (!loaded) return state.SkipWithError("the loaded server did not start");
   std::vector<double> latencies(static_cast<std::size_t>(readerCount * ReadsPerReader));
+  // Each instance makes and keeps the document before the readers start, as the vote
+  // benchmarks' last reads leave it in a whole run: run alone, every first reader would wait for
+  // that one make.
+  for (int n = 0; n < loaded.Instances(); ++n) {
+    httplib::Client first = loaded.Client(n);
+    if (std::isnan(Get(first, path))) return state.SkipWithError("the first read failed");
+  }
   for (auto _ : state) {
     std::barrier together(readerCount);
     std::vector<std::thread> readers;
