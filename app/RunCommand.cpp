@@ -189,19 +189,9 @@ std::optional<std::string> ModuleRun::StartEmbeddedServer() {
     std::string error;
     embedded = server::ReferenceServer::Start(serverOptions, &error);
     if (!embedded) return "the embedded server did not start: " + error;
-    Settings pointed = Settings::ForServerRoot(embedded->RootUrl());
-    pointed.routes = settings.routes;
-    pointed.caBundle = settings.caBundle;
-    pointed.httpInFlightBytes = settings.httpInFlightBytes;
-    pointed.httpMaxImageBytes = settings.httpMaxImageBytes;
-    pointed.pictureMemoryBytes = settings.pictureMemoryBytes;
-    pointed.videoAheadBytes = settings.videoAheadBytes;
-    pointed.mediaCacheBytes = settings.mediaCacheBytes;
-    pointed.pictureCacheBytes = settings.pictureCacheBytes;
-    pointed.feedRefreshSeconds = settings.feedRefreshSeconds;
-    pointed.gameServerSecret = embedded->GetSecrets().gameServerSecret;
-    pointed.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
-    settings = std::move(pointed);
+    settings.PointAt(embedded->RootUrl());
+    settings.gameServerSecret = embedded->GetSecrets().gameServerSecret;
+    settings.seasonServerSecret = embedded->GetSecrets().seasonServerSecret;
     programLog.Info("embedded server at " + embedded->RootUrl());
   }
   return std::nullopt;

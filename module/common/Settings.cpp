@@ -17,26 +17,30 @@ std::vector<SceneRoute> Settings::StandardRoutes() {
 }
 
 Settings Settings::ForServerRoot(std::string_view rootUrl) {
+  Settings settings;
+  settings.PointAt(rootUrl);
+  settings.routes = StandardRoutes();
+  return settings;
+}
+
+void Settings::PointAt(std::string_view rootUrl) {
   std::string root(rootUrl);
   while (!root.empty() && root.back() == '/') root.pop_back();
   const std::string files = root + "/files";
-  Settings settings;
-  settings.gameServerUrl = root + "/game";
-  settings.seasonServerUrl = root + "/season";
-  settings.configUrl = files + "/config.json";
-  settings.portalConfigUrl = files + "/portal-config.json";
-  settings.portalAmbienceUrl = files + "/audio/portal-ambience.m4a";
-  settings.targetsFeedUrl = files + "/targets.json";
-  settings.goalOfTheSeasonFeedUrl = files + "/gots.json";
-  settings.loadingPlaceholderUrl = files + "/img/loading.png";
-  settings.headshotPlaceholderUrl = files + "/img/headshot-placeholder.png";
-  settings.multipleWinnersIconUrl = files + "/img/several-winners.png";
-  settings.logoPrefix = files + "/img/logos/";
-  settings.sponsorLinkUrl = files + "/pages/sponsor.html";
-  settings.seasonBackgroundUrl = files + "/img/season/background.png";
-  settings.seasonInstructionsUrl = files + "/img/season/instructions.png";
-  settings.routes = StandardRoutes();
-  return settings;
+  gameServerUrl = root + "/game";
+  seasonServerUrl = root + "/season";
+  configUrl = files + "/config.json";
+  portalConfigUrl = files + "/portal-config.json";
+  portalAmbienceUrl = files + "/audio/portal-ambience.m4a";
+  targetsFeedUrl = files + "/targets.json";
+  goalOfTheSeasonFeedUrl = files + "/gots.json";
+  loadingPlaceholderUrl = files + "/img/loading.png";
+  headshotPlaceholderUrl = files + "/img/headshot-placeholder.png";
+  multipleWinnersIconUrl = files + "/img/several-winners.png";
+  logoPrefix = files + "/img/logos/";
+  sponsorLinkUrl = files + "/pages/sponsor.html";
+  seasonBackgroundUrl = files + "/img/season/background.png";
+  seasonInstructionsUrl = files + "/img/season/instructions.png";
 }
 
 const SceneRoute* Settings::RouteNamed(std::string_view routeName) const {

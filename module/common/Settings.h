@@ -97,6 +97,8 @@ struct Settings {
   // The URLs of a reference server at `rootUrl` (its /game, /season and /files bases) and the
   // standard routing table; secrets are left empty for the caller.
   static Settings ForServerRoot(std::string_view rootUrl);
+  // Points every server URL at a reference server at `rootUrl`; the rest stays as it is.
+  void PointAt(std::string_view rootUrl);
   // The standard routing table: match game, season vote, AR portal, face paint, soccer.
   static std::vector<SceneRoute> StandardRoutes();
 

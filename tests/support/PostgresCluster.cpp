@@ -95,6 +95,8 @@ bool PostgresCluster::Start(std::string* error) {
   }
   const std::string url = Url("postgres");
   const auto limit = std::chrono::steady_clock::now() + StartBound;
+  // The server tells it is ready only by taking connections: asked again every 20 ms (a
+  // separate process, on no clock of ours), within the bound.
   while (std::chrono::steady_clock::now() < limit) {
     if (PQping(url.c_str()) == PQPING_OK) return true;
     int status = 0;
